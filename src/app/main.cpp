@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const zl::Options o = zl::parse_options(args, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "zindaloo: %s\n%s", error.c_str(), zl::kUsage);
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(zl::kUsage, stdout);
+    return 0;
+  }
+  return zl::run_game(o);
+}

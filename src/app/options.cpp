@@ -1,0 +1,111 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace zl {
+
+const char* const kUsage =
+    "usage: zindaloo [--platform desktop|ios|android] [--display WxH] [--headless] [--frames N]\n"
+    "                [--seed S] [--save-dir DIR] [--input FILE] [--dump-state FILE] [--trace "
+    "FILE]\n"
+    "                [--screenshot FRAME:FILE]... [--set NAME=VALUE]... [--bot]\n"
+    "                [launch parameters such as gjapi_username=NAME]\n";
+
+namespace {
+
+bool to_long(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return *end == '\0';
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  auto value = [&](std::size_t& i) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = args[i] + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (std::size_t i = 0; i < args.size() && error.empty(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--platform") {
+      auto v = value(i);
+      if (!v) break;
+      if (*v == "desktop")
+        o.platform = PlatformKind::Desktop;
+      else if (*v == "ios")
+        o.platform = PlatformKind::IOS;
+      else if (*v == "android")
+        o.platform = PlatformKind::Android;
+      else
+        error = "unknown platform " + *v;
+    } else if (a == "--display") {
+      auto v = value(i);
+      if (!v) break;
+      const auto x = v->find('x');
+      long w = 0, h = 0;
+      if (x == std::string::npos || !to_long(v->substr(0, x), w) || !to_long(v->substr(x + 1), h) ||
+          w <= 0 || h <= 0)
+        error = "--display wants WxH, not " + *v;
+      else
+        o.display = {static_cast<int>(w), static_cast<int>(h)};
+    } else if (a == "--frames") {
+      auto v = value(i);
+      if (!v) break;
+      if (!to_long(*v, o.frames) || o.frames < 0) error = "--frames wants a count, not " + *v;
+    } else if (a == "--seed") {
+      auto v = value(i);
+      if (!v) break;
+      long s = 0;
+      if (!to_long(*v, s)) error = "--seed wants a number, not " + *v;
+      o.seed = static_cast<std::uint64_t>(s);
+    } else if (a == "--save-dir") {
+      if (auto v = value(i)) o.save_dir = *v;
+    } else if (a == "--input") {
+      if (auto v = value(i)) o.input_file = *v;
+    } else if (a == "--dump-state") {
+      if (auto v = value(i)) o.dump_file = *v;
+    } else if (a == "--trace") {
+      if (auto v = value(i)) o.trace_file = *v;
+    } else if (a == "--screenshot") {
+      auto v = value(i);
+      if (!v) break;
+      const auto c = v->find(':');
+      long f = 0;
+      if (c == std::string::npos || !to_long(v->substr(0, c), f) || c + 1 >= v->size())
+        error = "--screenshot wants FRAME:FILE, not " + *v;
+      else
+        o.screenshots.emplace_back(f, v->substr(c + 1));
+    } else if (a == "--set") {
+      auto v = value(i);
+      if (!v) break;
+      const auto eq = v->find('=');
+      if (eq == std::string::npos || eq == 0)
+        error = "--set wants NAME=VALUE, not " + *v;
+      else
+        o.sets.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+    } else if (a.rfind("--", 0) == 0) {
+      error = "unknown option " + a;
+    } else {
+      const auto eq = a.find('=');
+      if (eq == std::string::npos || eq == 0)
+        error = "unexpected argument " + a;
+      else
+        o.launch.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+    }
+  }
+  return o;
+}
+
+}  // namespace zl

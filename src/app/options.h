@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the game and its headless harness.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace zl {
+
+struct Options {
+  PlatformKind platform = PlatformKind::Desktop;
+  std::optional<std::pair<int, int>> display;
+  bool headless = false;
+  long frames = -1;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> save_dir;
+  std::optional<std::string> input_file;
+  std::optional<std::string> dump_file;
+  std::optional<std::string> trace_file;
+  std::vector<std::pair<long, std::string>> screenshots;
+  std::vector<std::pair<std::string, std::string>> sets;
+  std::vector<std::pair<std::string, std::string>> launch;  // name=value without "--"
+  bool bot = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns the error text in `error`.
+Options parse_options(const std::vector<std::string>& args, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace zl

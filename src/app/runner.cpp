@@ -1,0 +1,213 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/bot.h"
+#include "app/harness.h"
+#include "platform/headless/headless_services.h"
+#include "platform/headless/recording_draw.h"
+#include "platform/ini_store.h"
+#include "platform/sdl/font_metrics.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_canvas.h"
+#include "platform/sdl/sdl_support.h"
+#include "round/game.h"
+
+namespace zl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder with assets/ and config/: beside the build folder of the
+// executable, else the source tree it was built from.
+std::string data_root() {
+  if (const char* env = std::getenv("ZINDALOO_DATA_DIR")) return env;
+  const fs::path exe = executable_dir();
+  for (const fs::path& p : {exe, exe / "..", exe / "../share/zindaloo"})
+    if (!exe.empty() && fs::exists(p / "assets/sprites.json")) return p.lexically_normal().string();
+  return ZL_SOURCE_DIR;
+}
+
+void load_settings(Settings& s, const Options& o, const std::string& root,
+                   const std::string& save_dir) {
+  s.load_file(root + "/config/zindaloo.ini");
+  // The user's own settings (the private key lives here or in the environment).
+  s.load_file(save_dir + "/settings.ini");
+  if (const char* key = std::getenv("ZINDALOO_GAMEJOLT_PRIVATE_KEY"))
+    s.set("GAMEJOLT_PRIVATE_KEY", key);
+  for (const auto& [k, v] : o.sets) s.set(k, v);
+}
+
+std::vector<std::string> sound_names(const std::vector<Sound>& cues) {
+  std::vector<std::string> out;
+  for (Sound c : cues) out.emplace_back(kSoundNames[idx(c)]);
+  return out;
+}
+
+// Writes the dump and trace, and takes the asked screenshots, after each frame.
+class Recorder {
+ public:
+  explicit Recorder(const Options& o) : o_(o) {
+    if (o.trace_file) {
+      if (*o.trace_file == "-") {
+        trace_ = &std::cout;
+      } else {
+        file_.open(*o.trace_file);
+        trace_ = &file_;
+      }
+    }
+  }
+  bool wants_shot(long frame) const {
+    for (const auto& [f, _] : o_.screenshots)
+      if (f == frame) return true;
+    return false;
+  }
+  template <class Save>
+  void after_frame(Game& g, long frame, const std::vector<std::string>& sounds,
+                   const std::vector<std::string>& opened, Save&& save) {
+    for (const auto& [f, file] : o_.screenshots)
+      if (f == frame && !save(file))
+        std::fprintf(stderr, "zindaloo: cannot write %s\n", file.c_str());
+    if (trace_) *trace_ << dump_frame(g, frame, sounds, opened).dump() << '\n';
+    last_ = frame;
+  }
+  void finish(Game& g, const std::vector<std::string>& sounds,
+              const std::vector<std::string>& opened) {
+    if (trace_) trace_->flush();
+    if (!o_.dump_file) return;
+    const std::string text = dump_frame(g, last_, sounds, opened).dump(1) + "\n";
+    if (*o_.dump_file == "-") {
+      std::cout << text;
+    } else {
+      std::ofstream(*o_.dump_file) << text;
+    }
+  }
+
+ private:
+  const Options& o_;
+  std::ofstream file_;
+  std::ostream* trace_ = nullptr;
+  long last_ = -1;
+};
+
+std::string read_file(const std::string& path, bool& ok) {
+  std::ifstream in(path);
+  ok = static_cast<bool>(in);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+int run_game(const Options& o) {
+  const std::string root = data_root();
+  AssetTable assets;
+  if (std::string err = assets.load(root + "/assets"); !err.empty()) {
+    std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
+    return 1;
+  }
+  std::string save_dir = o.save_dir ? *o.save_dir : user_data_dir();
+  if (save_dir.empty()) save_dir = ".";
+
+  InputScript script;
+  if (o.input_file) {
+    bool ok = false;
+    const std::string text = read_file(*o.input_file, ok);
+    if (!ok) {
+      std::fprintf(stderr, "zindaloo: cannot read %s\n", o.input_file->c_str());
+      return 1;
+    }
+    if (std::string err = script.parse(text); !err.empty()) {
+      std::fprintf(stderr, "zindaloo: %s: %s\n", o.input_file->c_str(), err.c_str());
+      return 1;
+    }
+  }
+
+  auto ini = make_file_ini_store();
+  HeadlessDialogs dialogs;
+  Recorder rec(o);
+  Bot bot;
+
+  auto setup = [&](Game& g, int dw, int dh) {
+    g.seed = o.seed;
+    g.bot = o.bot;
+    g.save_dir = save_dir;
+    g.work_dir = fs::current_path().string();
+    load_settings(g.settings, o, root, save_dir);
+    g.screen.display_w = dw;
+    g.screen.display_h = dh;
+    start_game(g);
+  };
+  const bool phone = o.platform != PlatformKind::Desktop;
+
+  if (o.headless) {
+    FontMetrics metrics(assets);
+    RecordingDraw draw([&](Font f, const std::string& s) { return metrics.width(f, s); });
+    HeadlessAudio audio(sound_lengths(assets, FRAME_RATE));
+    HeadlessBrowser browser;
+    std::unique_ptr<SdlCanvas> canvas;
+    Game* game = nullptr;
+    auto save = [&](const std::string& path) {
+      if (!canvas)
+        canvas =
+            SdlCanvas::offscreen(assets, static_cast<int>(game->W()), static_cast<int>(game->H()));
+      draw.replay(*canvas);
+      return canvas->save_png(path);
+    };
+    HeadlessScreenshots shots(save);
+    Services sv{&draw, &audio, &browser, &dialogs, &shots, ini.get()};
+    Game g(o.platform, sv, assets);
+    game = &g;
+    const auto [dw, dh] = o.display.value_or(phone ? std::pair{750, 1334} : std::pair{640, 960});
+    setup(g, dw, dh);
+    const long frames = o.frames < 0 ? 600 : o.frames;
+    for (long f = 0; f < frames; ++f) {
+      audio.tick();
+      script.apply(g, f, &dialogs);
+      if (o.bot) bot.play(g);
+      g.engine.step();
+      rec.after_frame(g, f, sound_names(audio.played_this_frame()), browser.opened, save);
+      g.input.end_frame();
+    }
+    rec.finish(g, sound_names(audio.played_this_frame()), browser.opened);
+    return 0;
+  }
+
+  SdlApp app(assets);
+  if (std::string err = app.init(); !err.empty()) {
+    std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
+    return 1;
+  }
+  // The recording audio and browser stand in for the real ones only in the
+  // dump: the window plays and opens for real.
+  Services sv{&app.draw(), &app.audio(), &app.browser(), &dialogs, &app.screenshots(), ini.get()};
+  Game g(o.platform, sv, assets);
+  const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
+  setup(g, dw, dh);
+  app.open_window(g.screen, "Zindaloo");
+  long f = 0;
+  app.run(
+      g.input,
+      [&] {
+        script.apply(g, f, &dialogs);
+        if (o.bot) bot.play(g);
+        g.engine.step();
+        rec.after_frame(g, f, {}, {},
+                        [&](const std::string& p) { return app.screenshots().save_png(p); });
+        ++f;
+        return true;
+      },
+      o.frames);
+  rec.finish(g, {}, {});
+  return 0;
+}
+
+}  // namespace zl

@@ -1,0 +1,61 @@
+#include "platform/assets.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace zl {
+
+namespace {
+
+bool read_json(const std::string& path, nlohmann::json& out, std::string& err) {
+  std::ifstream in(path);
+  if (!in) {
+    err = "cannot read " + path;
+    return false;
+  }
+  out = nlohmann::json::parse(in, nullptr, false);
+  if (out.is_discarded() || !out.is_object()) {
+    err = path + " is not a JSON object";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AssetTable::load(const std::string& dir) {
+  dir_ = dir;
+  std::string err;
+  nlohmann::json sprites, fonts, sounds;
+  if (!read_json(dir + "/sprites.json", sprites, err) ||
+      !read_json(dir + "/fonts.json", fonts, err) || !read_json(dir + "/sounds.json", sounds, err))
+    return err;
+  for (int i = 0; i < idx(Spr::Count); ++i) {
+    const std::string name(kSpriteNames[i]);
+    if (!sprites.contains(name)) return "sprites.json has no " + name;
+    const auto& j = sprites[name];
+    SpriteInfo& s = sprites_[i];
+    s.file = j.value("file", "");
+    s.w = j.value("w", 0);
+    s.h = j.value("h", 0);
+    s.frames = j.value("frames", 1);
+    s.cols = j.value("cols", s.frames);
+    s.xorig = j.value("xorig", 0.0);
+    s.yorig = j.value("yorig", 0.0);
+    if (s.w <= 0 || s.h <= 0 || s.frames <= 0 || s.cols <= 0) return "bad sprite entry " + name;
+  }
+  for (int i = 0; i < idx(Font::Count); ++i) {
+    const std::string name(kFontNames[i]);
+    if (!fonts.contains(name)) return "fonts.json has no " + name;
+    fonts_[i].file = fonts[name].value("file", "");
+    fonts_[i].size = fonts[name].value("size", 16);
+  }
+  for (int i = 0; i < idx(Sound::Count); ++i) {
+    const std::string name(kSoundNames[i]);
+    if (!sounds.contains(name)) return "sounds.json has no " + name;
+    sounds_[i] = sounds[name].get<std::string>();
+  }
+  return "";
+}
+
+}  // namespace zl

@@ -1,0 +1,92 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+namespace zl {
+
+std::vector<Object*> Engine::live() const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (o->alive()) out.push_back(o.get());
+  return out;
+}
+
+void Engine::start_scene() {
+  objects_.clear();
+  if (scene_start_) scene_start_();
+}
+
+void Engine::step() {
+  deliver_events();
+  fire_timers();
+  run_updates();
+  run_motion();
+  run_draws();
+  end_of_frame();
+  ++frame_;
+}
+
+void Engine::deliver_events() {
+  while (!events_.empty()) {
+    const AsyncEvent e = events_.front();
+    events_.pop_front();
+    for (Object* o : live())
+      if (o->alive()) o->async(game_, e);
+  }
+}
+
+// Objects created during a pass wait for the next pass; objects removed during
+// a pass are skipped from then on.
+void Engine::fire_timers() {
+  for (Object* o : live()) {
+    for (int i = 0; i < kMaxTimers && o->alive(); ++i) {
+      int& left = o->timers_[i];
+      if (left > 0 && --left == 0) {
+        left = -1;
+        o->timer(game_, i);
+      }
+    }
+  }
+}
+
+void Engine::run_updates() {
+  std::vector<Object*> order = live();
+  std::stable_sort(order.begin(), order.end(),
+                   [](Object* a, Object* b) { return a->update_rank() < b->update_rank(); });
+  for (Object* o : order)
+    if (o->alive()) o->update(game_);
+}
+
+void Engine::run_motion() {
+  for (Object* o : live()) {
+    o->vspeed += o->gravity;
+    o->x += o->hspeed;
+    o->y += o->vspeed;
+    o->frame += o->frame_speed;
+  }
+}
+
+void Engine::run_draws() {
+  if (before_draw_) before_draw_();
+  std::vector<Object*> order = live();
+  std::stable_sort(order.begin(), order.end(),
+                   [](Object* a, Object* b) { return a->depth > b->depth; });
+  for (Object* o : order)
+    if (o->alive()) o->draw(game_);
+  if (after_draw_) after_draw_();
+}
+
+void Engine::end_of_frame() {
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
+  if (game_restart_) {
+    game_restart_ = scene_restart_ = false;
+    if (game_restart_hook_) game_restart_hook_();
+    start_scene();
+  } else if (scene_restart_) {
+    scene_restart_ = false;
+    start_scene();
+  }
+}
+
+}  // namespace zl

@@ -1,0 +1,99 @@
+#pragma once
+// The object world and the frame: due timers fire, updates run (by rank, then
+// creation order), motion moves things, draw passes run back to front.
+// Removal and restarts take effect at the end of the frame.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace zl {
+
+class Engine {
+ public:
+  explicit Engine(Game& g) : game_(g) {}
+
+  template <class T, class... Args>
+  T* create(double x, double y, Args&&... args) {
+    auto obj = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = obj.get();
+    raw->x = x;
+    raw->y = y;
+    raw->serial_ = next_serial_++;
+    objects_.push_back(std::move(obj));
+    raw->create(game_);
+    return raw;
+  }
+
+  template <class T>
+  T* first() const {
+    for (auto& o : objects_)
+      if (o->alive())
+        if (auto* t = dynamic_cast<T*>(o.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  bool exists() const {
+    return first<T>() != nullptr;
+  }
+  template <class T>
+  int count() const {
+    int n = 0;
+    for (auto& o : objects_)
+      if (o->alive() && dynamic_cast<T*>(o.get())) ++n;
+    return n;
+  }
+  template <class T>
+  void each(const std::function<void(T&)>& fn) const {
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      if (objects_[i]->alive())
+        if (auto* t = dynamic_cast<T*>(objects_[i].get())) fn(*t);
+  }
+  template <class T>
+  void destroy_all() {
+    each<T>([](T& t) { t.destroy(); });
+  }
+
+  // Every live object in creation order.
+  std::vector<Object*> live() const;
+
+  // What the scene starts with; run again by a scene restart.
+  void set_scene_start(std::function<void()> fn) { scene_start_ = std::move(fn); }
+  void start_scene();
+  void request_scene_restart() { scene_restart_ = true; }
+  void request_game_restart() { game_restart_ = true; }
+  // Called before a game restart's new scene, to renew what a launch renews.
+  void set_game_restart_hook(std::function<void()> fn) { game_restart_hook_ = std::move(fn); }
+
+  void post(const AsyncEvent& e) { events_.push_back(e); }
+
+  // Wrap the draw passes, e.g. in the begin and end of the drawing surface.
+  void set_draw_hooks(std::function<void()> before, std::function<void()> after) {
+    before_draw_ = std::move(before);
+    after_draw_ = std::move(after);
+  }
+
+  // One whole frame.
+  void step();
+  std::uint64_t frame_index() const { return frame_; }
+
+ private:
+  void fire_timers();
+  void run_updates();
+  void run_motion();
+  void run_draws();
+  void deliver_events();
+  void end_of_frame();
+
+  Game& game_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::deque<AsyncEvent> events_;
+  std::function<void()> scene_start_, game_restart_hook_, before_draw_, after_draw_;
+  std::uint64_t next_serial_ = 1;
+  std::uint64_t frame_ = 0;
+  bool scene_restart_ = false, game_restart_ = false;
+};
+
+}  // namespace zl

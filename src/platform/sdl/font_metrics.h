@@ -1,0 +1,31 @@
+#pragma once
+// Text measurement with SDL_ttf, shared by the window and headless backends.
+#include <array>
+#include <string>
+
+#include "platform/assets.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace zl {
+
+class FontMetrics {
+ public:
+  // Opens every font of the table at its size times pixel_scale.
+  FontMetrics(const AssetTable& assets, double pixel_scale = 1.0);
+  ~FontMetrics();
+  FontMetrics(const FontMetrics&) = delete;
+  FontMetrics& operator=(const FontMetrics&) = delete;
+
+  // In view pixels (already divided by the pixel scale).
+  double width(Font f, const std::string& line) const;
+  double line_height(Font f) const;
+  TTF_Font* font(Font f) const { return fonts_[idx(f)]; }
+  double pixel_scale() const { return scale_; }
+
+ private:
+  std::array<TTF_Font*, idx(Font::Count)> fonts_{};
+  double scale_ = 1;
+};
+
+}  // namespace zl

@@ -1,0 +1,357 @@
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_canvas.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace zl {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMaxCatchUp = 4;
+// With vsync a step may run this early, so that a present that lands a hair
+// before the step is due does not skip a frame.
+constexpr double kVsyncSlack = 0.002;
+
+class SdlBrowser : public Browser {
+ public:
+  void open(const std::string& url) override {
+    if (SDL_OpenURL(url.c_str()) != 0)
+      std::fprintf(stderr, "zindaloo: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+  }
+};
+
+class CanvasScreenshots : public Screenshots {
+ public:
+  SdlCanvas* canvas = nullptr;
+  bool save_png(const std::string& path) override { return canvas && canvas->save_png(path); }
+};
+
+}  // namespace
+
+struct SdlApp::Impl {
+  const AssetTable& assets;
+  bool sdl_up = false;
+  int display_w = 640, display_h = 960;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  int view_w = 640, view_h = 960;
+  std::unique_ptr<SdlCanvas> canvas;
+  std::unique_ptr<SdlAudio> audio;
+  SdlBrowser browser;
+  CanvasScreenshots shots;
+  std::map<std::string, int> keys_down;  // physical keys down per name (two shift keys)
+  std::set<SDL_Keycode> swallowed;       // keys used for the fullscreen toggle
+  bool resized = false;
+  bool running = true;
+
+  explicit Impl(const AssetTable& a) : assets(a) {}
+
+  ~Impl() {
+    canvas.reset();
+    audio.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (sdl_up) SDL_Quit();
+  }
+
+  void output_size(int& w, int& h) const {
+    w = view_w, h = view_h;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+  }
+
+  // Where the frame goes in the window, in output pixels: as large as fits,
+  // aspect kept, centred.
+  SDL_Rect letterbox() const {
+    int ow = 0, oh = 0;
+    output_size(ow, oh);
+    const double s = std::min(static_cast<double>(ow) / view_w, static_cast<double>(oh) / view_h);
+    const int dw = static_cast<int>(std::lround(view_w * s));
+    const int dh = static_cast<int>(std::lround(view_h * s));
+    return {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
+  }
+
+  double fitting_scale() const {
+    int ow = 0, oh = 0;
+    output_size(ow, oh);
+    if (ow <= 0 || oh <= 0) return 1;
+    const double s = std::min(static_cast<double>(ow) / view_w, static_cast<double>(oh) / view_h);
+    return std::clamp(s, 0.25, 4.0);
+  }
+
+  void pointer_at(int wx, int wy, InputState& in) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    output_size(ow, oh);
+    // Window points to output pixels (they differ on HiDPI displays).
+    in.raw_x = ww > 0 ? wx * static_cast<double>(ow) / ww : wx;
+    in.raw_y = wh > 0 ? wy * static_cast<double>(oh) / wh : wy;
+    const SDL_Rect d = letterbox();
+    if (d.w > 0 && d.h > 0) {
+      in.x = (in.raw_x - d.x) / d.w * view_w;
+      in.y = (in.raw_y - d.y) / d.h * view_h;
+    }
+  }
+
+  void toggle_fullscreen() {
+    if (!window) return;
+    const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    resized = true;
+  }
+
+  void key_down(const SDL_KeyboardEvent& k, InputState& in) {
+    if (k.repeat) return;
+    const SDL_Keycode sym = k.keysym.sym;
+    if (sym == SDLK_F11 ||
+        ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT))) {
+      swallowed.insert(sym);
+      toggle_fullscreen();
+      return;
+    }
+    const std::string name = key_name(sym);
+    if (name.empty()) return;
+    if (keys_down[name]++ == 0) {
+      in.keys_pressed.insert(name);
+      in.keys_held.insert(name);
+    }
+  }
+
+  void key_up(const SDL_KeyboardEvent& k, InputState& in) {
+    const SDL_Keycode sym = k.keysym.sym;
+    if (swallowed.erase(sym)) return;
+    const std::string name = key_name(sym);
+    auto it = keys_down.find(name);
+    if (name.empty() || it == keys_down.end() || it->second <= 0) return;
+    if (--it->second == 0) {
+      in.keys_released.insert(name);
+      in.keys_held.erase(name);
+    }
+  }
+
+  void handle(const SDL_Event& e, InputState& in) {
+    switch (e.type) {
+      case SDL_QUIT:
+        running = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+        break;
+      case SDL_MOUSEMOTION:
+        pointer_at(e.motion.x, e.motion.y, in);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        pointer_at(e.button.x, e.button.y, in);
+        if (e.button.button == SDL_BUTTON_LEFT) in.pressed = in.held = true;
+        if (e.button.button == SDL_BUTTON_RIGHT) in.rpressed = in.rheld = true;
+        break;
+      case SDL_MOUSEBUTTONUP:
+        pointer_at(e.button.x, e.button.y, in);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          in.released = true;
+          in.held = false;
+        }
+        if (e.button.button == SDL_BUTTON_RIGHT) {
+          in.rreleased = true;
+          in.rheld = false;
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        const int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (dy > 0) in.wheel_up = true;
+        if (dy < 0) in.wheel_down = true;
+        break;
+      }
+      case SDL_KEYDOWN:
+        key_down(e.key, in);
+        break;
+      case SDL_KEYUP:
+        key_up(e.key, in);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void pump(InputState& in) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, in);
+    if (resized) {
+      resized = false;
+      if (canvas && renderer) canvas->set_pixel_scale(fitting_scale());
+    }
+  }
+
+  bool minimised() const {
+    return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+  }
+
+  void present() {
+    if (!renderer || !canvas) return;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst = letterbox();
+    SDL_RenderCopy(renderer, canvas->target(), nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+};
+
+SdlApp::SdlApp(const AssetTable& assets) : impl_(std::make_unique<Impl>(assets)) {}
+
+SdlApp::~SdlApp() = default;
+
+std::string SdlApp::init() {
+  Impl& m = *impl_;
+  // A click that focuses the window also counts as a click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return std::string("SDL_Init failed: ") + SDL_GetError();
+  m.sdl_up = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    std::fprintf(stderr, "zindaloo: no audio: %s\n", SDL_GetError());
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    m.display_w = mode.w;
+    m.display_h = mode.h;
+  }
+  if (SDL_WasInit(SDL_INIT_AUDIO)) m.audio = std::make_unique<SdlAudio>(m.assets);
+  return "";
+}
+
+int SdlApp::display_w() const {
+  return impl_->display_w;
+}
+int SdlApp::display_h() const {
+  return impl_->display_h;
+}
+
+void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
+  Impl& m = *impl_;
+  m.view_w = std::max(1, static_cast<int>(std::lround(fit.view.w)));
+  m.view_h = std::max(1, static_cast<int>(std::lround(fit.view.h)));
+  int w = m.view_w, h = m.view_h;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (fit.window_set) {
+    w = std::max(1, static_cast<int>(std::lround(fit.window.w)));
+    h = std::max(1, static_cast<int>(std::lround(fit.window.h)));
+    x = static_cast<int>(std::lround(fit.window.x));
+    y = static_cast<int>(std::lround(fit.window.y));
+  }
+  SDL_Rect usable{0, 0, m.display_w, m.display_h};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, m.display_w, m.display_h};
+  if (usable.w > 0 && usable.h > 0 && (w > usable.w || h > usable.h)) {
+    const double f = std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+    w = std::max(1, static_cast<int>(std::floor(w * f)));
+    h = std::max(1, static_cast<int>(std::floor(h * f)));
+    x = usable.x + (usable.w - w) / 2;
+    y = usable.y + (usable.h - h) / 2;
+  }
+  m.window =
+      SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m.window) {
+    std::fprintf(stderr, "zindaloo: cannot open a window: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  m.renderer =
+      SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer) {
+    // Without this SDL would route the software renderer through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!m.renderer) {
+    std::fprintf(stderr, "zindaloo: cannot create a renderer: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+    m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  m.canvas =
+      std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.fitting_scale());
+  m.shots.canvas = m.canvas.get();
+}
+
+Draw& SdlApp::draw() {
+  Impl& m = *impl_;
+  if (!m.canvas) {
+    // Drawing before a window exists goes to an offscreen frame.
+    m.canvas = SdlCanvas::offscreen(m.assets, m.view_w, m.view_h);
+    m.shots.canvas = m.canvas.get();
+  }
+  return *m.canvas;
+}
+
+Audio& SdlApp::audio() {
+  Impl& m = *impl_;
+  if (!m.audio) m.audio = std::make_unique<SdlAudio>(m.assets);
+  return *m.audio;
+}
+
+Screenshots& SdlApp::screenshots() {
+  return impl_->shots;
+}
+Browser& SdlApp::browser() {
+  return impl_->browser;
+}
+
+void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_frames) {
+  Impl& m = *impl_;
+  if (max_frames == 0) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double acc = kStep;  // the first frame runs at once
+  long presented = 0;
+  m.running = true;
+  while (m.running) {
+    if (m.minimised()) {
+      // Nothing is shown: sleep in the event queue until something happens.
+      SDL_Event e;
+      if (SDL_WaitEvent(&e)) m.handle(e, input);
+      if (!m.minimised()) {
+        acc = kStep;
+        last = SDL_GetPerformanceCounter();
+      }
+      continue;
+    }
+    m.pump(input);
+    if (!m.running) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    acc += static_cast<double>(now - last) / freq;
+    last = now;
+    const double slack = m.vsync ? kVsyncSlack : 0;
+    int steps = 0;
+    bool go = true;
+    while (acc + slack >= kStep && steps < kMaxCatchUp && go && m.running) {
+      if (steps > 0) m.pump(input);  // what arrived during the last step
+      go = step();
+      input.end_frame();
+      if (m.audio) m.audio->tick();
+      acc -= kStep;
+      ++steps;
+    }
+    if (!go || !m.running) break;
+    // After a stall the rest of the backlog is dropped rather than run fast.
+    if (acc >= kStep) acc = 0;
+    if (steps > 0) {
+      m.present();
+      if (max_frames > 0 && ++presented >= max_frames) break;
+    } else {
+      const double wait_ms = (kStep - slack - acc) * 1000.0;
+      SDL_Delay(static_cast<Uint32>(std::max(1.0, std::ceil(wait_ms))));
+    }
+  }
+}
+
+}  // namespace zl

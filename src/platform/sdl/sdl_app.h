@@ -1,0 +1,47 @@
+#pragma once
+// The windowed runtime: window, renderer, audio device, event pump and the
+// fixed 60 Hz loop.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+
+namespace zl {
+
+class SdlApp {
+ public:
+  explicit SdlApp(const AssetTable& assets);
+  ~SdlApp();
+
+  // Starts SDL's video and events (audio is optional); returns an error text or "".
+  std::string init();
+  // Size of the main display in pixels.
+  int display_w() const;
+  int display_h() const;
+
+  // Opens the window for the fitted screen. A window that would not fit the
+  // display's usable area opens scaled down to fit; the view stays as fitted.
+  void open_window(const ScreenFit& fit, const std::string& title);
+
+  Draw& draw();
+  Audio& audio();
+  Screenshots& screenshots();
+  Browser& browser();
+
+  // Runs frames at 60 Hz until the window closes, step() returns false or
+  // max_frames frames have been presented (-1: no limit). Before each step the
+  // input holds this frame's pointer, wheel and key states.
+  void run(InputState& input, const std::function<bool()>& step, long max_frames);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zl

@@ -1,0 +1,36 @@
+#pragma once
+// Sound effects and looped cues with SDL_mixer. Without an audio device every
+// call does nothing, so the game simply runs silent.
+#include <array>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+
+struct Mix_Chunk;
+
+namespace zl {
+
+class SdlAudio : public Audio {
+ public:
+  explicit SdlAudio(const AssetTable& assets);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void play(Sound s) override;
+  void loop(Sound s, int priority) override;
+  bool is_playing(Sound s) override;
+  void stop_all() override;
+
+  bool open() const { return open_; }
+
+ private:
+  static constexpr int kChannels = 16;
+  static constexpr int kLoopChannels = 2;  // reserved, never taken by play()
+
+  bool open_ = false;
+  std::array<Mix_Chunk*, idx(Sound::Count)> chunks_{};
+  std::array<int, kLoopChannels> loop_priority_{};
+};
+
+}  // namespace zl

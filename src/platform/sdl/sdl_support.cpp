@@ -1,0 +1,39 @@
+#include "platform/sdl/sdl_support.h"
+
+#include <SDL.h>
+
+namespace zl {
+
+std::string user_data_dir() {
+  char* p = SDL_GetPrefPath("zindaloo", "zindaloo");
+  if (!p) return "";
+  std::string s(p);
+  SDL_free(p);
+  return s;
+}
+
+std::string executable_dir() {
+  char* p = SDL_GetBasePath();
+  if (!p) return "";
+  std::string s(p);
+  SDL_free(p);
+  return s;
+}
+
+std::array<long, idx(Sound::Count)> sound_lengths(const AssetTable& assets, int frame_rate) {
+  std::array<long, idx(Sound::Count)> out{};
+  for (int i = 0; i < idx(Sound::Count); ++i) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    const std::string path = assets.dir() + "/" + assets.sound_file(static_cast<Sound>(i));
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) continue;
+    const long frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frame_bytes > 0 && spec.freq > 0)
+      out[i] = static_cast<long>(static_cast<double>(len) / frame_bytes / spec.freq * frame_rate);
+    SDL_FreeWAV(buf);
+  }
+  return out;
+}
+
+}  // namespace zl

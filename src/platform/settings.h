@@ -1,0 +1,26 @@
+#pragma once
+// Settings: names in capitals, read from config/zindaloo.ini, then the user's
+// settings file, then the environment for secrets, then --set NAME=VALUE.
+#include <map>
+#include <string>
+
+namespace zl {
+
+class Settings {
+ public:
+  // Reads the [settings] section of an INI file; a missing file changes nothing.
+  bool load_file(const std::string& path);
+  void set(const std::string& name, const std::string& value) { values_[name] = value; }
+  bool has(const std::string& name) const { return values_.count(name) > 0; }
+  std::string get(const std::string& name, const std::string& def = "") const;
+  long get_int(const std::string& name, long def = 0) const;
+  const std::map<std::string, std::string>& all() const { return values_; }
+
+  // Names whose values are never shown or dumped.
+  static bool is_secret(const std::string& name);
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+}  // namespace zl

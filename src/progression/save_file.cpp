@@ -1,0 +1,11 @@
+#include "progression/save_file.h"
+
+#include "round/game.h"
+
+namespace zl {
+
+void init_save(Game& g) {
+  g.s.fname = "zindaloo.ini";
+}
+
+}  // namespace zl

@@ -1,0 +1,32 @@
+#include "round/game.h"
+
+#include <chrono>
+
+#include "round/controller.h"
+#include "screens/resize.h"
+
+namespace zl {
+
+void Game::randomize() {
+  rng.seed(seed ? *seed
+                : static_cast<std::uint64_t>(
+                      std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void start_game(Game& g) {
+  g.engine.set_scene_start([&g] {
+    // The fitter first: the controller's set-up reads the view size.
+    g.engine.create<oResize>(0, 0);
+    g.engine.create<oControl>(0, 0);
+  });
+  g.engine.set_game_restart_hook([&g] { g.fitted = false; });
+  g.engine.set_draw_hooks(
+      [&g] {
+        g.draw().set_view(g.screen.view);
+        g.draw().begin_frame();
+      },
+      [&g] { g.draw().end_frame(); });
+  g.engine.start_scene();
+}
+
+}  // namespace zl

@@ -1,0 +1,68 @@
+#pragma once
+// Everything a handler can reach: the state record, the object world, the
+// platform services, input, display fit, settings and the random generator.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/draw.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "round/game_state.h"
+
+namespace zl {
+
+inline constexpr int FRAME_RATE = 60;
+inline constexpr double PH = 256;  // height of one frame of sPlayer
+
+struct Services {
+  Draw* draw = nullptr;
+  Audio* audio = nullptr;
+  Browser* browser = nullptr;
+  Dialogs* dialogs = nullptr;
+  Screenshots* screenshots = nullptr;
+  IniStore* ini = nullptr;
+};
+
+struct Game {
+  Game(PlatformKind k, Services svc, const AssetTable& a) : kind(k), sv(svc), assets(a) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  PlatformKind kind;
+  Services sv;
+  const AssetTable& assets;
+  Settings settings;
+  GameState s;
+  Engine engine{*this};
+  Random rng;
+  InputState input;
+  ScreenFit screen;
+  bool fitted = false;                // display fitting runs once per run
+  std::optional<std::uint64_t> seed;  // fixed seed for tests; else the clock
+  std::string work_dir = ".";         // where screenshots go
+  std::string save_dir = ".";         // where the save file lives
+  bool bot = false;                   // plays by itself
+
+  Draw& draw() { return *sv.draw; }
+  double W() const { return screen.view.w; }
+  double H() const { return screen.view.h; }
+  bool desktop() const { return kind == PlatformKind::Desktop; }
+  // Plays a cue once when sound is on.
+  void snd(Sound cue) {
+    if (s.sound == 1) sv.audio->play(cue);
+  }
+  // Seeds the generator: the fixed seed when given, else the clock.
+  void randomize();
+};
+
+// Starts the scene: the display fitter, then the controller.
+void start_game(Game& g);
+
+}  // namespace zl

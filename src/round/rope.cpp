@@ -1,0 +1,208 @@
+#include "round/rope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/real.h"
+#include "progression/coins.h"
+#include "round/controller.h"
+#include "round/game.h"
+#include "round/modes.h"
+#include "round/player.h"
+#include "screens/lose.h"
+
+namespace zl {
+
+namespace {
+constexpr double kClearHeight = 12;  // how far above standing a pass is cleared
+constexpr double kBounce = -5;
+}  // namespace
+
+void oRope::create(Game& g) {
+  ID = 0;
+  offset = 256, difference = 32, vertical = 96;
+  mid = g.H() / 2 - vertical;
+  limit_top = mid - PH - difference;
+  limit_bottom = mid + PH + difference;
+  rope_y = limit_bottom;
+  up = 1;
+  depth = -2;
+  t = 0;
+  vis = 1.5;
+  darken = 0;
+  az = 0;
+  okies = 0;
+  g.s.ry1 = mid;
+  set_timer(ropeSetupTimer, 1);
+}
+
+void oRope::timer(Game& g, int index) {
+  if (index != ropeSetupTimer) return;
+  if ((g.s.mode == 2 || g.s.mode == 3) && ID == 0) {
+    oRope* second = g.engine.create<oRope>(x, y);
+    second->ID = 1;
+    second->rope_y = second->limit_top;
+  }
+  const double cx = g.W() / 2;
+  rope = Path({{cx - offset, mid}, {cx, rope_y}, {cx + offset, mid}}, 4);
+  okies = 1;
+}
+
+void oRope::update(Game& g) {
+  GameState& s = g.s;
+  if (s.pause == 1) return;
+  t += 1;
+  const bool lost = g.engine.exists<oLose>();
+
+  if (s.redo == 1) {
+    if (ID == 0) {
+      if (rlt(rope_y, limit_bottom)) {
+        rope_y += s.sp;
+      } else {
+        rope_y = limit_bottom;
+        if (!lost) {
+          s.redo = 0;
+          reset(g);
+          if (oPlayer* p = g.engine.first<oPlayer>()) {
+            p->vspeed = kBounce;
+            p->hold = 0;
+            p->lose = 0;
+          }
+          dust(g);
+        }
+      }
+    } else if (rgt(rope_y, limit_top)) {
+      rope_y -= s.sp;
+    } else {
+      rope_y = limit_top;
+    }
+  }
+
+  if (okies == 1 && s.redo == 0 && s.start == 1) swing(g);
+  if (okies == 1) rope.set_point(1, {g.W() / 2, rope_y});
+  if (!g.engine.exists<oLose>()) {
+    if (s.start == 1) vis -= 0.01;
+    if (s.mode != 4) vis = 1;
+    apply_fixed_speed(s);
+  }
+  const bool behind = (up == 1 && s.dirr == 1) || (up == 0 && s.dirr == -1);
+  if (behind && rlt(limit_top + 8, rope_y) && rlt(rope_y, limit_bottom - 8))
+    darken = 1 - std::fabs(rope_y - mid) / 300;
+  else
+    darken = 0;
+  if (ID == 0) s.ry1 = mid - rope_y;
+  if (s.mode == 2 && ID == 1) rope_y = mid + s.ry1;
+}
+
+void oRope::swing(Game& g) {
+  GameState& s = g.s;
+  const double speed = ID == 0 ? s.sp : s.sp2;
+  if (up == 1) {
+    depth = 2 * s.dirr;
+    if (rgt(rope_y, limit_top)) {
+      rope_y -= speed;
+    } else {
+      up = 0;
+      s.grace = 0;
+      if (s.x2 == 1) spawn_coin(g);
+      oPlayer* p = g.engine.first<oPlayer>();
+      if (p && p->max_ach == 1) s.hat_on = 0;
+    }
+  } else {
+    depth = -2 * s.dirr;
+    if (rlt(rope_y, limit_bottom))
+      rope_y += speed;
+    else
+      bottom_pass(g);
+  }
+}
+
+void oRope::bottom_pass(Game& g) {
+  GameState& s = g.s;
+  up = 1;
+  s.jumpz += 1;
+  g.snd(Sound::sndRopeTurn);
+  if (ID == 0 && !g.engine.exists<oLose>()) apply_turn_rule(s, g.rng);
+  oPlayer* p = g.engine.first<oPlayer>();
+  if (!p) return;
+  if (rgt(p->y, p->ground_y - kClearHeight)) {
+    if (p->lose == 0 && s.grace == 0) {
+      p->lose = 1;
+      spawn_stars(g);
+      g.engine.create<oLose>(0, 0);
+    } else {
+      p->vspeed = kBounce;
+      spawn_stars(g);
+    }
+  } else {
+    if (s.mode != 8 && s.mode != 9 && !g.engine.exists<oLose>()) s.scr += 1;
+    spawn_coin(g);
+  }
+}
+
+void oRope::draw(Game& g) {
+  if (okies != 1) return;
+  draw_rope(g);
+  draw_knobs(g);
+}
+
+void oRope::draw_rope(Game& g) {
+  if (g.s.mode == 4 && rle(vis, 0)) return;
+  const Colour c = merge_colour(kPureWhite, kShadowGrey, darken / 5);
+  draw_path_sprite(g, rope, 0, 0, 8, Spr::sRope, g.s.active_rope, 1, 1, c, std::min(vis, 1.0), 20,
+                   false);
+}
+
+void oRope::draw_knobs(Game& g) {
+  if (g.s.knoo == 1 || g.s.knoo == 2) az += 2;
+  const double ky = g.H() / 2 - vertical;
+  g.draw().sprite(Spr::sEnd, g.s.knoo, g.W() / 2 - offset, ky, 1, 1, az);
+  g.draw().sprite(Spr::sEnd, g.s.knoo, g.W() / 2 + offset, ky, 1, 1, -az);
+}
+
+void oRope::dump(Json& j) const {
+  j["ID"] = ID;
+  j["offset"] = offset;
+  j["difference"] = difference;
+  j["vertical"] = vertical;
+  j["mid"] = mid;
+  j["limit_top"] = limit_top;
+  j["limit_bottom"] = limit_bottom;
+  j["rope_y"] = rope_y;
+  j["up"] = up;
+  j["t"] = t;
+  j["vis"] = vis;
+  j["darken"] = darken;
+  j["az"] = az;
+  j["okies"] = okies;
+  Json pts = Json::array();
+  for (const Point& p : rope.points()) pts.push_back(Json::array({p.x, p.y}));
+  j["rope"] = pts;
+}
+
+void draw_path_sprite(Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
+                      double frame, double repeat_along, double repeat_across, Colour colour,
+                      double alpha, int segments_per_point, bool tiled) {
+  const int segments = path.count() * std::max(1, segments_per_point);
+  const double spw = path.length() / g.assets.sprite(sprite).w;
+  std::vector<StripVertex> v;
+  v.reserve(2 * (segments + 1));
+  double dir = 0;
+  for (int i = 0; i <= segments; ++i) {
+    const double s = static_cast<double>(i) / segments;
+    const Point p = path.at(s), pn = path.at(static_cast<double>(i + 1) / segments);
+    const double px = xoff + p.x, py = yoff + p.y;
+    if (i < segments) dir = point_direction(px, py, xoff + pn.x, yoff + pn.y);
+    double u = s;
+    if (tiled) u *= spw;
+    u *= repeat_along;
+    const double hw = width / 2;
+    v.push_back({px + lengthdir_x(hw, dir - 90), py + lengthdir_y(hw, dir - 90), u, repeat_across,
+                 colour, alpha});
+    v.push_back(
+        {px + lengthdir_x(hw, dir + 90), py + lengthdir_y(hw, dir + 90), u, 0, colour, alpha});
+  }
+  g.draw().strip(sprite, frame, v, true);
+}
+
+}  // namespace zl

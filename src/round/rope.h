@@ -1,0 +1,47 @@
+#pragma once
+// oRope: the rope swinging round the jumper. Only the curve's middle point
+// moves, up and down between two limits; each bottom pass tests the jumper.
+#include "platform/assets.h"
+#include "platform/colour.h"
+#include "platform/object.h"
+#include "platform/path.h"
+
+namespace zl {
+
+class oRope : public Object {
+ public:
+  static constexpr std::string_view Kind = "oRope";
+  std::string_view kind() const override { return Kind; }
+  int update_rank() const override { return 20 + ID; }  // after the jumper, rope 0 first
+
+  enum Timer { ropeSetupTimer };
+  std::string_view timer_name(int i) const override { return i == 0 ? "ropeSetupTimer" : ""; }
+
+  void create(Game& g) override;
+  void update(Game& g) override;
+  void draw(Game& g) override;
+  void timer(Game& g, int index) override;
+  void dump(Json& j) const override;
+
+  int ID = 0;
+  int offset = 256, difference = 32, vertical = 96;
+  double mid = 0, limit_top = 0, limit_bottom = 0, rope_y = 0;
+  int up = 1;
+  long t = 0;
+  double vis = 1.5, darken = 0, az = 0;
+  int okies = 0;
+  Path rope;
+
+ private:
+  void swing(Game& g);
+  void bottom_pass(Game& g);
+  void draw_rope(Game& g);
+  void draw_knobs(Game& g);
+};
+
+// A strip textured with a sprite frame along a curve.
+void draw_path_sprite(Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
+                      double frame, double repeat_along, double repeat_across, Colour colour,
+                      double alpha, int segments_per_point, bool tiled);
+
+}  // namespace zl

@@ -1,0 +1,63 @@
+#include "screens/text.h"
+
+#include "platform/colour.h"
+#include "platform/draw.h"
+
+namespace zl {
+
+namespace {
+constexpr double kWrapWidth = 576, kLineSep = 32, kDrop = 4;
+}
+
+std::string commas(long value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string out;
+  const std::size_t first = (digits.size() - 1) % 3 + 1;
+  out = digits.substr(0, first);
+  for (std::size_t i = first; i < digits.size(); i += 3) out += "," + digits.substr(i, 3);
+  return value < 0 ? "-" + out : out;
+}
+
+bool is_long_text(const std::string& text) {
+  for (const char* key : {"of 50", "sometimes", "coming soon"})
+    if (text.find(key) != std::string::npos) return true;
+  return false;
+}
+
+void draw_text_shadow(Draw& d, double x, double y, const std::string& text) {
+  const Colour own = d.colour();
+  d.set_colour(kShadowGrey);
+  if (is_long_text(text)) {
+    for (int dx = -4; dx <= 4; dx += 4)
+      for (int dy = -4; dy <= 4; dy += 4)
+        d.text(x + dx, y + dy, text, 1, 1, 0, kLineSep, kWrapWidth);
+    d.set_colour(own);
+    d.text(x, y, text, 1, 1, 0, kLineSep, kWrapWidth);
+  } else {
+    d.text(x, y + kDrop, text);
+    d.set_colour(own);
+    d.text(x, y, text);
+  }
+  d.set_colour(own);
+}
+
+void draw_text_transformed_shadow(Draw& d, double x, double y, const std::string& text,
+                                  double xscale, double yscale, double angle) {
+  const Colour own = d.colour();
+  d.set_colour(kShadowGrey);
+  d.text(x, y + kDrop, text, xscale, yscale, angle);
+  d.set_colour(own);
+  d.text(x, y, text, xscale, yscale, angle);
+  d.set_colour(own);
+}
+
+std::string cutoff(Draw& d, double view_w, const std::string& name, bool unlocked) {
+  if (unlocked) return name;
+  const double limit = view_w / 2 - 96;
+  if (d.text_width(name) <= limit) return name;
+  std::string s = name;
+  while (!s.empty() && d.text_width(s) > limit) s.pop_back();
+  return s + "...";
+}
+
+}  // namespace zl

@@ -1,0 +1,23 @@
+#pragma once
+// Number formatting and the shadowed text forms every screen uses.
+#include <string>
+
+namespace zl {
+
+class Draw;
+
+// Digits grouped in threes with commas: 1234567 -> "1,234,567".
+std::string commas(long value);
+
+// A drop shadow 4 px below; the few long explanatory texts instead get a full
+// outline and are wrapped. Leaves the caller's colour as it was.
+void draw_text_shadow(Draw& d, double x, double y, const std::string& text);
+void draw_text_transformed_shadow(Draw& d, double x, double y, const std::string& text,
+                                  double xscale, double yscale, double angle);
+// Whether draw_text_shadow takes the outlined, wrapped form for a text.
+bool is_long_text(const std::string& text);
+
+// A locked shop row's name shortened to fit beside its lock; owned rows keep it.
+std::string cutoff(Draw& d, double view_w, const std::string& name, bool unlocked);
+
+}  // namespace zl

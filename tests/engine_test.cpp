@@ -1,0 +1,140 @@
+// The frame: timers, then updates by rank and creation order, then motion,
+// then draws back to front; removal and restarts at the end of the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/real.h"
+#include "test_game.h"
+
+namespace zl {
+namespace {
+
+std::vector<std::string> journal;
+
+struct Probe : Object {
+  std::string name;
+  int rank = 100;
+  Probe(std::string n, int r, double d) : name(std::move(n)), rank(r) { depth = d; }
+  std::string_view kind() const override { return "Probe"; }
+  int update_rank() const override { return rank; }
+  void update(Game&) override {
+    journal.push_back("update " + name + " y=" + std::to_string(int(y)));
+  }
+  void draw(Game&) override { journal.push_back("draw " + name + " y=" + std::to_string(int(y))); }
+  void timer(Game&, int i) override {
+    journal.push_back("timer " + name + " " + std::to_string(i));
+  }
+};
+
+struct EngineTest : ::testing::Test {
+  test::TestGame t;
+  Engine& e = t.g->engine;
+  void SetUp() override {
+    // A bare scene: only the probes.
+    e.set_scene_start([] {});
+    e.start_scene();
+    journal.clear();
+  }
+};
+
+TEST_F(EngineTest, FrameRunsTimersUpdatesMotionThenDrawsBackToFront) {
+  auto* a = e.create<Probe>(0, 0, "a", 20, -2);  // a rope-like object, created first
+  auto* b = e.create<Probe>(0, 0, "b", 10, 0);   // the jumper-like one updates first
+  auto* c = e.create<Probe>(0, 0, "c", 20, 5);
+  a->vspeed = 1;
+  b->gravity = 2;
+  c->set_timer(0, 1);
+  journal.clear();
+  e.step();
+  const std::vector<std::string> want = {"timer c 0",    "update b y=0", "update a y=0",
+                                         "update c y=0", "draw c y=0",   "draw b y=2",
+                                         "draw a y=1"};
+  EXPECT_EQ(journal, want);
+  EXPECT_DOUBLE_EQ(b->vspeed, 2);  // gravity is added before the move
+}
+
+TEST_F(EngineTest, TimerSetToNFiresNFramesLaterAndCanRearm) {
+  struct Rearm : Probe {
+    Rearm() : Probe("r", 0, 0) {}
+    int fired = 0;
+    void timer(Game&, int) override {
+      ++fired;
+      set_timer(0, 2);
+    }
+  };
+  auto* r = e.create<Rearm>(0, 0);
+  r->set_timer(0, 3);
+  e.step();
+  e.step();
+  EXPECT_EQ(r->fired, 0);
+  e.step();
+  EXPECT_EQ(r->fired, 1);
+  e.step();
+  e.step();
+  EXPECT_EQ(r->fired, 2);
+  EXPECT_EQ(r->timer_left(0), 2);
+}
+
+TEST_F(EngineTest, RemovalWaitsForTheEndOfTheFrameAndSkipsLaterPasses) {
+  struct Killer : Probe {
+    Probe* victim = nullptr;
+    Killer() : Probe("k", 0, 0) {}
+    void update(Game& g) override {
+      victim->destroy();
+      Probe::update(g);
+    }
+  };
+  auto* v = e.create<Probe>(0, 0, "v", 50, 0);
+  auto* k = e.create<Killer>(0, 0);
+  k->victim = v;
+  journal.clear();
+  e.step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"update k y=0", "draw k y=0"}));
+  EXPECT_EQ(e.count<Probe>(), 1);
+  EXPECT_EQ(e.live().size(), 1u);
+}
+
+TEST_F(EngineTest, ObjectsCreatedDuringAPassJoinFromTheNextPass) {
+  struct Spawner : Probe {
+    Spawner() : Probe("s", 0, 0) {}
+    void update(Game& g) override {
+      Probe::update(g);
+      if (journal.size() < 2) g.engine.create<Probe>(0, 0, "n", 0, 0);
+    }
+  };
+  e.create<Spawner>(0, 0);
+  journal.clear();
+  e.step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"update s y=0", "draw s y=0", "draw n y=0"}));
+}
+
+TEST_F(EngineTest, SceneRestartHappensAfterTheFrame) {
+  int starts = 0;
+  e.set_scene_start([&] {
+    ++starts;
+    e.create<Probe>(0, 0, "fresh", 0, 0);
+  });
+  e.create<Probe>(0, 0, "old", 0, 0);
+  e.request_scene_restart();
+  journal.clear();
+  e.step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"update old y=0", "draw old y=0"}));
+  EXPECT_EQ(starts, 1);
+  ASSERT_EQ(e.live().size(), 1u);
+  EXPECT_EQ(static_cast<Probe*>(e.live()[0])->name, "fresh");
+}
+
+TEST(RealTest, ComparisonsTreatTinyDifferencesAsEqual) {
+  EXPECT_TRUE(req(1.0, 1.0 + 0.000009));
+  EXPECT_FALSE(req(1.0, 1.00002));
+  EXPECT_FALSE(rlt(1.0, 1.000001));
+  EXPECT_TRUE(rlt(1.0, 1.0001));
+  EXPECT_TRUE(rge(1.0, 1.000001));
+  EXPECT_NEAR(lengthdir_y(2, 90), -2, 1e-12);  // up is negative y
+  EXPECT_NEAR(point_direction(0, 0, -1, -1), 135, 1e-9);
+}
+
+}  // namespace
+}  // namespace zl

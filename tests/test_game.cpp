@@ -1,0 +1,38 @@
+#include "test_game.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zl::test {
+
+const AssetTable& assets() {
+  static const AssetTable table = [] {
+    AssetTable t;
+    if (std::string err = t.load(std::string(ZL_SOURCE_DIR) + "/assets"); !err.empty())
+      throw std::runtime_error(err);
+    return t;
+  }();
+  return table;
+}
+
+TestGame::TestGame(PlatformKind kind, double dw, double dh, std::uint64_t seed) {
+  Services sv{&draw, &audio, &browser, &dialogs, &shots, ini.get()};
+  g = std::make_unique<Game>(kind, sv, assets());
+  g->seed = seed;
+  g->settings.load_file(std::string(ZL_SOURCE_DIR) + "/config/zindaloo.ini");
+  g->screen.display_w = dw;
+  g->screen.display_h = dh;
+  start_game(*g);
+}
+
+void TestGame::run(long n) {
+  for (long i = 0; i < n; ++i) {
+    audio.tick();
+    script.apply(*g, frame, &dialogs);
+    g->engine.step();
+    g->input.end_frame();
+    ++frame;
+  }
+}
+
+}  // namespace zl::test

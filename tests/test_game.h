@@ -1,0 +1,44 @@
+#pragma once
+// A headless game for tests: recorded drawing with fixed-width text (10 px a
+// character), recorded sounds and browser, and a fixed seed.
+#include <memory>
+#include <string>
+
+#include "app/harness.h"
+#include "platform/headless/headless_services.h"
+#include "platform/headless/recording_draw.h"
+#include "platform/ini_store.h"
+#include "round/game.h"
+
+namespace zl::test {
+
+const AssetTable& assets();
+
+struct TestGame {
+  explicit TestGame(PlatformKind kind = PlatformKind::Desktop, double dw = 640, double dh = 960,
+                    std::uint64_t seed = 7);
+
+  // Runs n frames, applying the script if one is set.
+  void run(long n);
+  // Runs until the predicate holds or max frames pass; false on timeout.
+  template <class F>
+  bool run_until(F pred, long max = 100000) {
+    for (long i = 0; i < max; ++i) {
+      if (pred()) return true;
+      run(1);
+    }
+    return pred();
+  }
+  long frame = 0;
+  RecordingDraw draw{
+      [](Font, const std::string& s) { return 10.0 * static_cast<double>(s.size()); }};
+  HeadlessAudio audio;
+  HeadlessBrowser browser;
+  HeadlessDialogs dialogs;
+  HeadlessScreenshots shots{nullptr};
+  std::unique_ptr<IniStore> ini = make_file_ini_store();
+  std::unique_ptr<Game> g;
+  InputScript script;
+};
+
+}  // namespace zl::test
