@@ -10,8 +10,8 @@ namespace zl {
 
 namespace {
 constexpr double kPressX = 320, kPressY = 700;  // inside the jump zone, away from the corners
-constexpr int kLead = 7;                        // frames before a bottom pass to take off
-constexpr int kHoldFrames = 14;
+constexpr int kLead = 6;                        // frames before a bottom pass to take off
+constexpr int kHoldFrames = 6;
 }  // namespace
 
 void Bot::play(Game& g) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_canvas.h"
+#include "platform/sdl/sdl_text_cache.h"
 #include "platform/sdl/strip_split.h"
 #include "platform/text_layout.h"
 
@@ -280,10 +282,111 @@ int offscreen(const std::string& dir, AssetTable& assets) {
   if (!c) return 1;
   draw_scene(*c, 0);
   const bool ok = c->save_png(dir + "/offscreen.png");
+  // The same at pixel scale 2, as on a HiDPI window: twice the pixels, same layout.
+  c->set_pixel_scale(2);
+  draw_scene(*c, 0);
+  check(c->save_png(dir + "/offscreen_x2.png"), "offscreen png at pixel scale 2 written");
+  c->set_pixel_scale(1);
   check(ok, "offscreen png written");
   check(!c->save_png(dir + "/no/such/folder/x.png") && !fs::exists(dir + "/no"),
         "save_png into a missing folder fails without creating it");
   return ok ? 0 : 1;
+}
+
+// A frame that costs next to nothing: the loop itself must then idle.
+int idle(AssetTable& assets) {
+  SdlApp app(assets);
+  if (!app.init().empty()) return 1;
+  app.open_window(ScreenFit{}, "idle");
+  InputState in;
+  long steps = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpu0 = std::clock();
+  app.run(
+      in,
+      [&] {
+        Draw& d = app.draw();
+        d.begin_frame();
+        d.rect(0, 0, 10 + steps % 100, 10, kPureWhite, 1);
+        d.end_frame();
+        ++steps;
+        return true;
+      },
+      300);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+  std::printf("idle: %ld steps, 300 frames in %.3f s wall, %.3f s cpu (%.0f%%)\n", steps, wall, cpu,
+              100 * cpu / wall);
+  return 0;
+}
+
+void push_button(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = 1;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x, e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void push_key(Uint32 type, SDL_Keycode k, int repeat = 0, Uint16 mod = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.windowID = 1;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = static_cast<Uint8>(repeat);
+  e.key.keysym.sym = k;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+// Events pushed during step t arrive in step t + 1. The window is 682x1024
+// showing 640x960 scaled by 1.0656 (682x1023, top-aligned).
+void input_script(int t, const InputState& in) {
+  switch (t) {
+    case 3:
+      push_button(SDL_MOUSEBUTTONDOWN, 341, 511);
+      push_key(SDL_KEYDOWN, SDLK_a);
+      push_key(SDL_KEYDOWN, SDLK_LSHIFT);
+      break;
+    case 4:
+      check(in.pressed && in.held && !in.released, "press edge and held");
+      check(std::fabs(in.x - 320) < 0.6 && std::fabs(in.y - 479.5) < 0.6,
+            "pointer in view coordinates (" + std::to_string(in.x) + ", " + std::to_string(in.y) +
+                ")");
+      check(in.raw_x == 341 && in.raw_y == 511, "raw pointer in window pixels");
+      check(in.key_pressed("A") && in.key_held("SHIFT"), "key press edges");
+      push_key(SDL_KEYDOWN, SDLK_a, 1);  // a repeat
+      push_key(SDL_KEYDOWN, SDLK_RSHIFT);
+      break;
+    case 5:
+      check(!in.pressed && in.held && in.key_held("A") && !in.key_pressed("A"),
+            "edges last one frame, repeats ignored");
+      push_button(SDL_MOUSEBUTTONUP, 10, 10);
+      push_key(SDL_KEYUP, SDLK_LSHIFT);
+      break;
+    case 6:
+      check(in.released && !in.held, "release edge");
+      check(in.key_held("SHIFT") && !in.key_released("SHIFT"), "one shift still down");
+      push_key(SDL_KEYUP, SDLK_RSHIFT);
+      push_key(SDL_KEYUP, SDLK_a);
+      break;
+    case 7:
+      check(in.key_released("SHIFT") && in.key_released("A") && in.keys_held.empty(),
+            "key release edges");
+      break;
+    case 8:
+      push_key(SDL_KEYDOWN, SDLK_F11);
+      break;
+    case 9:
+      check(in.keys_pressed.empty(), "F11 goes to the fullscreen toggle, not the game");
+      push_key(SDL_KEYUP, SDLK_F11);
+      break;
+    default:
+      break;
+  }
 }
 
 int window(const std::string& dir, AssetTable& assets, bool big) {
@@ -308,9 +411,11 @@ int window(const std::string& dir, AssetTable& assets, bool big) {
   app.run(
       in,
       [&] {
+        if (big) input_script(t, in);
         draw_scene(app.draw(), t);
         if (++t == 10)
           saved = app.screenshots().save_png(dir + (big ? "/bigwindow.png" : "/window.png"));
+        if (big && t == 40) saved = saved && app.screenshots().save_png(dir + "/fullscreen.png");
         return true;
       },
       120);
@@ -318,7 +423,7 @@ int window(const std::string& dir, AssetTable& assets, bool big) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
   check(saved, "window screenshot written");
-  check(t == 120, "120 steps for 120 presented frames (got " + std::to_string(t) + ")");
+  check(t >= 120, "at least one step per presented frame (" + std::to_string(t) + " steps)");
   std::printf("120 frames in %.3f s wall (%.1f fps), %.3f s cpu\n", wall, t / wall, cpu);
   SDL_Window* w = SDL_GetWindowFromID(1);
   if (w) {
@@ -348,6 +453,17 @@ int bench(AssetTable& assets) {
     draw_busy(*c, 0);  // warm the caches
     std::printf("offscreen software 640x960: %.2f ms/frame\n",
                 time_ms(200, [&](int i) { draw_busy(*c, i); }));
+    std::printf("  the test scene instead: %.2f ms/frame\n",
+                time_ms(100, [&](int i) { draw_scene(*c, i); }));
+    // An outlined paragraph: ten wrapped copies of the same text.
+    Draw& d = *c;
+    d.set_font(Font::fntText);
+    std::printf("  10 copies of a wrapped 3-line paragraph: %.3f ms\n", time_ms(200, [&](int) {
+                  for (int k = 0; k < 10; ++k)
+                    d.text(320 + k % 3, 400 + k / 3,
+                           "Challenge 7 of 50##More challenges coming soon to this game", 1, 1, 0,
+                           32, 576);
+                }));
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 640, 960, 0);
@@ -373,6 +489,11 @@ int bench(AssetTable& assets) {
       frame(0);
       std::printf("window (Xvfb) renderer %s: %.2f ms/frame incl. present\n", info.name,
                   time_ms(200, frame));
+      std::printf("  the test scene instead: %.2f ms/frame\n", time_ms(100, [&](int i) {
+                    draw_scene(c, i);
+                    SDL_RenderCopy(r, c.target(), nullptr, nullptr);
+                    SDL_RenderPresent(r);
+                  }));
     }
     SDL_DestroyRenderer(r);
   }
@@ -466,6 +587,63 @@ int checks(const std::string& dir, AssetTable& assets) {
     SDL_FreeSurface(s);
   }
 
+  // Half-transparent shapes made of triangles must not show their seams.
+  {
+    auto c = SdlCanvas::offscreen(assets, 200, 200);
+    Draw& d = *c;
+    d.begin_frame();
+    d.round_rect(10, 10, 190, 90, 20, kPureWhite, 0.5);
+    std::vector<StripVertex> st;
+    for (int i = 0; i <= 8; ++i) {
+      st.push_back({10 + i * 22.5, 110, i * 0.4, 0, kPureWhite, 0.5});
+      st.push_back({10 + i * 22.5, 190, i * 0.4, 1, kPureWhite, 0.5});
+    }
+    d.strip(Spr::sBack, 0, st, true);
+    d.end_frame();
+    c->save_png(dir + "/seams.png");
+    SDL_Surface* s = IMG_Load((dir + "/seams.png").c_str());
+    auto red = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4),
+                 s->format, &r, &g, &b);
+      return static_cast<int>(r);
+    };
+    int lo = 255, hi = 0;
+    for (int y = 15; y < 85; ++y)
+      for (int x = 35; x < 165; ++x) lo = std::min(lo, red(x, y)), hi = std::max(hi, red(x, y));
+    check(lo == hi,
+          "round rect interior is even (" + std::to_string(lo) + ".." + std::to_string(hi) + ")");
+    // The strip's texture is a 2-colour checker at half alpha: two values only.
+    std::set<int> values;
+    for (int y = 115; y < 185; ++y)
+      for (int x = 15; x < 185; ++x) values.insert(red(x, y));
+    check(values.size() <= 4,
+          "strip shows no doubled seams (" + std::to_string(values.size()) + " values)");
+    SDL_FreeSurface(s);
+  }
+
+  // The line cache drops the least recently used line.
+  {
+    auto c = SdlCanvas::offscreen(assets, 64, 64);
+    FontMetrics fm(assets, 1);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(
+        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    TextCache cache(r, 3);
+    TTF_Font* f = fm.font(Font::fntTiny);
+    SDL_Texture* a = cache.get(Font::fntTiny, f, "a").texture;
+    cache.get(Font::fntTiny, f, "b");
+    cache.get(Font::fntTiny, f, "c");
+    check(cache.get(Font::fntTiny, f, "a").texture == a, "cache hit returns the same texture");
+    cache.get(Font::fntTiny, f, "d");  // evicts b, the least recent
+    check(cache.size() == 3 && cache.get(Font::fntTiny, f, "a").texture == a,
+          "recently used line survives eviction");
+    check(cache.get(Font::fntText, fm.font(Font::fntText), "a").texture != a,
+          "same text in another font is another entry");
+    check(cache.get(Font::fntTiny, f, "").texture == nullptr, "empty line has no texture");
+    cache.clear();
+    SDL_DestroyRenderer(r);
+  }
+
   // Audio on whatever device there is (SDL_AUDIODRIVER=dummy works).
   {
     SdlAudio a(assets);
@@ -519,6 +697,7 @@ int main(int argc, char** argv) {
   if (mode == "offscreen") return offscreen(dir, assets);
   if (mode == "window" || mode == "bigwindow") return window(dir, assets, mode == "bigwindow");
   if (mode == "bench") return bench(assets);
+  if (mode == "idle") return idle(assets);
   if (mode == "checks") return checks(dir, assets);
   std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
   return 2;

@@ -36,6 +36,55 @@ class CanvasScreenshots : public Screenshots {
   bool save_png(const std::string& path) override { return canvas && canvas->save_png(path); }
 };
 
+// The Draw handed out by draw(): it may be taken before the window (and so
+// the real canvas) exists, so it forwards to whichever canvas is current,
+// passing its own text state and view along.
+class CanvasProxy : public Draw {
+ public:
+  Draw* to = nullptr;
+
+  void begin_frame() override { sync().begin_frame(); }
+  void end_frame() override { sync().end_frame(); }
+  void sprite(Spr s, double frame, double x, double y, double xscale, double yscale, double angle,
+              Colour tint, double alpha) override {
+    sync().sprite(s, frame, x, y, xscale, yscale, angle, tint, alpha);
+  }
+  void sprite_tiled(Spr s, double frame, double x, double y) override {
+    sync().sprite_tiled(s, frame, x, y);
+  }
+  void sprite_part(Spr s, double frame, double left, double top, double w, double h, double x,
+                   double y, double xscale, double yscale, Colour tint, double alpha) override {
+    sync().sprite_part(s, frame, left, top, w, h, x, y, xscale, yscale, tint, alpha);
+  }
+  void rect(double x1, double y1, double x2, double y2, Colour c, double alpha) override {
+    sync().rect(x1, y1, x2, y2, c, alpha);
+  }
+  void round_rect(double x1, double y1, double x2, double y2, double radius, Colour c,
+                  double alpha) override {
+    sync().round_rect(x1, y1, x2, y2, radius, c, alpha);
+  }
+  void text(double x, double y, const std::string& text, double xscale, double yscale, double angle,
+            double line_sep, double wrap_width) override {
+    sync().text(x, y, text, xscale, yscale, angle, line_sep, wrap_width);
+  }
+  void strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) override {
+    sync().strip(s, frame, vertices, repeat);
+  }
+  double text_width(const std::string& text) override { return sync().text_width(text); }
+
+ private:
+  Draw& sync() {
+    const TextStyle& st = style();
+    to->set_font(st.font);
+    to->set_colour(st.colour);
+    to->set_alpha(st.alpha);
+    to->set_halign(st.halign);
+    to->set_valign(st.valign);
+    to->set_view(view());
+    return *to;
+  }
+};
+
 }  // namespace
 
 struct SdlApp::Impl {
@@ -47,6 +96,7 @@ struct SdlApp::Impl {
   bool vsync = false;
   int view_w = 640, view_h = 960;
   std::unique_ptr<SdlCanvas> canvas;
+  CanvasProxy proxy;
   std::unique_ptr<SdlAudio> audio;
   SdlBrowser browser;
   CanvasScreenshots shots;
@@ -238,6 +288,7 @@ int SdlApp::display_h() const {
 
 void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   Impl& m = *impl_;
+  if (m.window) return;  // one window per run
   m.view_w = std::max(1, static_cast<int>(std::lround(fit.view.w)));
   m.view_h = std::max(1, static_cast<int>(std::lround(fit.view.h)));
   int w = m.view_w, h = m.view_h;
@@ -264,6 +315,11 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
     return;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Software asked for by SDL_RENDER_DRIVER: the framebuffer hint below has to
+  // be set before the window surface exists, i.e. before the first renderer.
+  if (const char* drv = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      drv && SDL_strcasecmp(drv, "software") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m.renderer =
       SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!m.renderer) {
@@ -281,16 +337,18 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   m.canvas =
       std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.fitting_scale());
   m.shots.canvas = m.canvas.get();
+  m.proxy.to = m.canvas.get();
 }
 
 Draw& SdlApp::draw() {
   Impl& m = *impl_;
   if (!m.canvas) {
-    // Drawing before a window exists goes to an offscreen frame.
+    // Until the window exists, drawing goes to an offscreen frame.
     m.canvas = SdlCanvas::offscreen(m.assets, m.view_w, m.view_h);
     m.shots.canvas = m.canvas.get();
   }
-  return *m.canvas;
+  m.proxy.to = m.canvas.get();
+  return m.proxy;
 }
 
 Audio& SdlApp::audio() {

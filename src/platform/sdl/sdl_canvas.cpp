@@ -14,8 +14,15 @@
 #include "platform/sdl/strip_split.h"
 #include "platform/text_layout.h"
 
+#include <chrono>
 namespace zl {
-
+namespace {
+struct Prof { const char* n; double ms = 0; long calls = 0; };
+Prof g_prof[8] = {{"sprite"},{"tiled"},{"part"},{"rect"},{"rrect"},{"text"},{"strip"},{"scaled"}};
+struct Scope { int k; std::chrono::steady_clock::time_point a = std::chrono::steady_clock::now();
+  ~Scope(){ g_prof[k].ms += std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-a).count(); g_prof[k].calls++; } };
+long g_frames = 0;
+}
 namespace {
 
 struct Sheet {
@@ -80,6 +87,13 @@ struct SdlCanvas::Impl {
     if (target) {
       SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+      // A fresh texture holds garbage; a frame drawn without begin_frame
+      // should still start from black.
+      SDL_Texture* old = SDL_GetRenderTarget(renderer);
+      SDL_SetRenderTarget(renderer, target);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_SetRenderTarget(renderer, old);
     } else {
       std::fprintf(stderr, "zindaloo: cannot create the frame texture: %s\n", SDL_GetError());
     }
@@ -107,6 +121,12 @@ struct SdlCanvas::Impl {
       }
     }
     return sh.texture ? &sh : nullptr;
+  }
+
+  // Drawing always lands in the frame texture, also between end_frame and
+  // the next begin_frame (e.g. a recorded frame replayed for a screenshot).
+  void bind() {
+    if (SDL_GetRenderTarget(renderer) != target) SDL_SetRenderTarget(renderer, target);
   }
 
   void release() {
@@ -180,12 +200,15 @@ void SdlCanvas::begin_frame() {
 }
 
 void SdlCanvas::end_frame() {
+  if (++g_frames % 120 == 0) { for (auto& p : g_prof) { std::fprintf(stderr, "%s %.2fms/f %.1f calls/f  ", p.n, p.ms/120, p.calls/120.0); p.ms = 0; p.calls = 0;} std::fprintf(stderr, "\n"); }
   SDL_SetRenderTarget(impl_->renderer, nullptr);
 }
 
 void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, double yscale,
                        double angle, Colour tint, double alpha) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{0};
   Sheet* sh = m.sheet(s);
   if (!sh || alpha <= 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -214,6 +237,8 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
 
 void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{1};
   Sheet* sh = m.sheet(s);
   if (!sh) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -240,6 +265,8 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
                             double x, double y, double xscale, double yscale, Colour tint,
                             double alpha) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{2};
   Sheet* sh = m.sheet(s);
   if (!sh || alpha <= 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -278,6 +305,8 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
 
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, double alpha) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{3};
   if (alpha <= 0) return;
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
@@ -291,6 +320,8 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
 void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double radius, Colour c,
                            double alpha) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{4};
   if (alpha <= 0) return;
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
@@ -328,6 +359,8 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
 void SdlCanvas::text(double x, double y, const std::string& str, double xscale, double yscale,
                      double angle, double line_sep, double wrap_width) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{5};
   const TextStyle& st = style();
   TTF_Font* ttf = m.fonts->font(st.font);
   if (!ttf || st.alpha <= 0 || xscale == 0 || yscale == 0 || str.empty()) return;
@@ -373,6 +406,8 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
 
 void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) {
   Impl& m = *impl_;
+  m.bind();
+  Scope prof_{6};
   Sheet* sh = m.sheet(s);
   if (!sh || vertices.size() < 3) return;
   const SpriteInfo& info = m.assets.sprite(s);
