@@ -33,6 +33,7 @@ TEST(ControllerTest, SetUpArmsTheTimersForThePlatform) {
     EXPECT_EQ(k.timer_left(oControl::achievementTimer), c.achievement);
     EXPECT_EQ(k.timer_left(oControl::pulseTimer), 1);
     EXPECT_EQ(k.okayy, 0);
+    EXPECT_GT(k.depth, 1000);  // the sky is the back-most layer
     EXPECT_DOUBLE_EQ(k.shy, -t.g->H() / 2);
     EXPECT_EQ(t.g->s.start, 0);  // set by the renderer's creation
     EXPECT_TRUE(t.g->engine.exists<oRenderer>());

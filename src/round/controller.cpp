@@ -6,6 +6,7 @@
 #include "online/gamejolt_link.h"
 #include "progression/catalogue.h"
 #include "progression/save_file.h"
+#include "round/depths.h"
 #include "round/game.h"
 #include "round/modes.h"
 #include "round/player.h"
@@ -25,6 +26,7 @@ std::string_view oControl::timer_name(int i) const {
 
 void oControl::create(Game& g) {
   GameState& s = g.s;
+  depth = depth::kControl;
   const int extra = g.desktop() ? 2 * FRAME_RATE : 0;
   sign_in_achievements(g);
   set_vars(s);

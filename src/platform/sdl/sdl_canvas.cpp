@@ -28,6 +28,7 @@ namespace {
 struct Sheet {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
+  bool opaque = false;  // no alpha channel in the file
   bool tried = false;
 };
 
@@ -35,9 +36,14 @@ std::uint8_t alpha8(double a) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255.0));
 }
 
-void modulate(SDL_Texture* t, Colour c, double alpha) {
+// Sheets without an alpha channel skip blending when drawn solid and
+// unrotated: the software renderer then copies instead of blending per pixel
+// (a rotated copy has transparent corners, so it always blends).
+void modulate(SDL_Texture* t, Colour c, double alpha, bool opaque = false) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, alpha8(alpha));
+  const std::uint8_t a = alpha8(alpha);
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_SetTextureBlendMode(t, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // Frame index floored and wrapped into [0, frames).
@@ -112,7 +118,9 @@ struct SdlCanvas::Impl {
       const std::string path = assets.dir() + "/" + info.file;
       sh.texture = info.file.empty() ? nullptr : IMG_LoadTexture(renderer, path.c_str());
       if (sh.texture) {
-        SDL_QueryTexture(sh.texture, nullptr, nullptr, &sh.w, &sh.h);
+        Uint32 format = 0;
+        SDL_QueryTexture(sh.texture, &format, nullptr, &sh.w, &sh.h);
+        sh.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
         SDL_SetTextureBlendMode(sh.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sh.texture, SDL_ScaleModeLinear);
       } else {
@@ -210,7 +218,7 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
   m.bind();
   Scope prof_{0};
   Sheet* sh = m.sheet(s);
-  if (!sh || alpha <= 0 || xscale == 0 || yscale == 0) return;
+  if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
   const SDL_Rect src = frame_rect(info, frame);
   const double ax = std::fabs(xscale), ay = std::fabs(yscale);
@@ -219,7 +227,7 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
   const double ox = (xscale < 0 ? info.w - info.xorig : info.xorig) * ax * m.scale;
   const double oy = (yscale < 0 ? info.h - info.yorig : info.yorig) * ay * m.scale;
   double dx = (x - view().x) * m.scale - ox, dy = (y - view().y) * m.scale - oy;
-  modulate(sh->texture, tint, alpha);
+  modulate(sh->texture, tint, alpha, sh->opaque && std::fmod(angle, 360.0) == 0);
   if (plain(xscale, yscale, angle)) {
     const SDL_FRect dst{static_cast<float>(std::round(dx)), static_cast<float>(std::round(dy)),
                         static_cast<float>(info.w * m.scale), static_cast<float>(info.h * m.scale)};
@@ -243,7 +251,7 @@ void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   if (!sh) return;
   const SpriteInfo& info = m.assets.sprite(s);
   const SDL_Rect src = frame_rect(info, frame);
-  modulate(sh->texture, kPureWhite, 1);
+  modulate(sh->texture, kPureWhite, 1, sh->opaque);
   const double left = view().x, top = view().y;
   const double x0 = x + std::floor((left - x) / info.w) * info.w;
   const double y0 = y + std::floor((top - y) / info.h) * info.h;
@@ -268,7 +276,7 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
   m.bind();
   Scope prof_{2};
   Sheet* sh = m.sheet(s);
-  if (!sh || alpha <= 0 || xscale == 0 || yscale == 0) return;
+  if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
   // Keep the part inside the frame; a part starting left of it keeps its
   // visible pixels where they would have been.
@@ -294,7 +302,7 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
                       static_cast<float>((std::min(y, y1) - view().y) * m.scale),
                       static_cast<float>(std::fabs(x1 - x) * m.scale),
                       static_cast<float>(std::fabs(y1 - y) * m.scale)};
-  modulate(sh->texture, tint, alpha);
+  modulate(sh->texture, tint, alpha, sh->opaque);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0)
     SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
@@ -307,13 +315,16 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
   Impl& m = *impl_;
   m.bind();
   Scope prof_{3};
-  if (alpha <= 0) return;
+  if (alpha8(alpha) == 0) return;  // invisible
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
   const SDL_FRect r{static_cast<float>(l), static_cast<float>(t),
                     static_cast<float>(std::fabs(x2 - x1) * m.scale),
                     static_cast<float>(std::fabs(y2 - y1) * m.scale)};
-  SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, alpha8(alpha));
+  const std::uint8_t a = alpha8(alpha);
+  // Solid fills skip blending (much cheaper on the software renderer).
+  SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, a);
   SDL_RenderFillRectF(m.renderer, &r);
 }
 
@@ -322,7 +333,7 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
   Impl& m = *impl_;
   m.bind();
   Scope prof_{4};
-  if (alpha <= 0) return;
+  if (alpha8(alpha) == 0) return;  // invisible
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
   const double w = std::fabs(x2 - x1) * m.scale, h = std::fabs(y2 - y1) * m.scale;
@@ -353,6 +364,7 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
     v.push_back({ring[i], col, {0, 0}});
     v.push_back({ring[(i + 1) % ring.size()], col, {0, 0}});
   }
+  SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(m.renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
@@ -363,7 +375,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   Scope prof_{5};
   const TextStyle& st = style();
   TTF_Font* ttf = m.fonts->font(st.font);
-  if (!ttf || st.alpha <= 0 || xscale == 0 || yscale == 0 || str.empty()) return;
+  if (!ttf || alpha8(st.alpha) == 0 || xscale == 0 || yscale == 0 || str.empty()) return;
   const FontMetrics& fm = *m.fonts;
   const std::vector<std::string> lines =
       layout_lines(str, wrap_width, [&](const std::string& s) { return fm.width(st.font, s); });
