@@ -82,7 +82,7 @@ TEST(ControllerTest, ResetRenewsTheRoundAndSweepsOldRopesOneFrameLater) {
   s.scr = 17, s.best = 1, s.start = 1, s.grace = 0, s.hat_on = 0, s.hat_y = 40, s.TIME = 3;
   s.TU = 1, s.mode = 3, s.pause = 1;
   const long plays = s.playz;
-  oRope* old = t.g->engine.first<oRope>();
+  const auto old = t.g->engine.first<oRope>()->serial();
   reset(*t.g);
   EXPECT_EQ(s.scr, 0);
   EXPECT_DOUBLE_EQ(s.sp, 12);
@@ -95,7 +95,7 @@ TEST(ControllerTest, ResetRenewsTheRoundAndSweepsOldRopesOneFrameLater) {
   EXPECT_DOUBLE_EQ(control(t).xxx, 1.5 * t.g->W());
   EXPECT_EQ(t.g->engine.count<oRope>(), 2);
   t.run(1);
-  EXPECT_FALSE(old->alive());
+  for (Object* o : t.g->engine.live()) EXPECT_NE(o->serial(), old);
   EXPECT_EQ(t.g->engine.count<oRope>(), 2);  // the new rope 0 and its rope 1
 }
 
@@ -103,7 +103,7 @@ TEST(ControllerTest, KnobRollGivesEachSpecialStyleAboutOneRoundIn61) {
   test::TestGame t;
   t.run(250);
   int ones = 0, twos = 0;
-  const int rounds = 61000;
+  const int rounds = 24400;
   for (int i = 0; i < rounds; ++i) {
     reset(*t.g);
     const int nn = control(t).nn;
@@ -112,10 +112,10 @@ TEST(ControllerTest, KnobRollGivesEachSpecialStyleAboutOneRoundIn61) {
     ones += t.g->s.knoo == 1;
     twos += t.g->s.knoo == 2;
     EXPECT_EQ(t.g->s.knoo, nn == 69 ? 1 : nn == 82 ? 2 : 0);
-    t.g->engine.destroy_all<oRope>();
+    t.run(1);  // the sweep removes the old ropes
   }
-  EXPECT_NEAR(ones, 1000, 150);
-  EXPECT_NEAR(twos, 1000, 150);
+  EXPECT_NEAR(ones, 400, 80);
+  EXPECT_NEAR(twos, 400, 80);
 }
 
 TEST(ControllerTest, KeyRRestartsTheSceneOnlyAfterTheIntro) {

@@ -275,7 +275,7 @@ TEST(CoinTest, CoinsArcIntoTheBankAndPulseIt) {
   const double start_y = coin->y;
   t.run(3);
   EXPECT_LT(coin->y, start_y);  // it pops up first
-  ASSERT_TRUE(t.run_until([&] { return !coin->alive() || g.s.coins > 0; }, 200));
+  ASSERT_TRUE(t.run_until([&] { return g.s.coins > 0; }, 200));
   EXPECT_EQ(g.s.coins, 1);
   EXPECT_DOUBLE_EQ(g.engine.first<oControl>()->mscale, 0.1);
   oCoin* diamond = g.engine.create<oCoin>(g.W() / 2, g.H() / 2);

@@ -159,7 +159,9 @@ int run_game(const Options& o) {
       if (!canvas)
         canvas =
             SdlCanvas::offscreen(assets, static_cast<int>(game->W()), static_cast<int>(game->H()));
+      canvas->begin_frame();
       draw.replay(*canvas);
+      canvas->end_frame();
       return canvas->save_png(path);
     };
     HeadlessScreenshots shots(save);

@@ -626,8 +626,8 @@ int checks(const std::string& dir, AssetTable& assets) {
   {
     auto c = SdlCanvas::offscreen(assets, 64, 64);
     FontMetrics fm(assets, 1);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(
-        SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
     TextCache cache(r, 3);
     TTF_Font* f = fm.font(Font::fntTiny);
     SDL_Texture* a = cache.get(Font::fntTiny, f, "a").texture;
@@ -642,6 +642,7 @@ int checks(const std::string& dir, AssetTable& assets) {
     check(cache.get(Font::fntTiny, f, "").texture == nullptr, "empty line has no texture");
     cache.clear();
     SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
   }
 
   // Audio on whatever device there is (SDL_AUDIODRIVER=dummy works).

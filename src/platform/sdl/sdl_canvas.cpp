@@ -14,15 +14,8 @@
 #include "platform/sdl/strip_split.h"
 #include "platform/text_layout.h"
 
-#include <chrono>
 namespace zl {
-namespace {
-struct Prof { const char* n; double ms = 0; long calls = 0; };
-Prof g_prof[8] = {{"sprite"},{"tiled"},{"part"},{"rect"},{"rrect"},{"text"},{"strip"},{"scaled"}};
-struct Scope { int k; std::chrono::steady_clock::time_point a = std::chrono::steady_clock::now();
-  ~Scope(){ g_prof[k].ms += std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-a).count(); g_prof[k].calls++; } };
-long g_frames = 0;
-}
+
 namespace {
 
 struct Sheet {
@@ -208,7 +201,6 @@ void SdlCanvas::begin_frame() {
 }
 
 void SdlCanvas::end_frame() {
-  if (++g_frames % 120 == 0) { for (auto& p : g_prof) { std::fprintf(stderr, "%s %.2fms/f %.1f calls/f  ", p.n, p.ms/120, p.calls/120.0); p.ms = 0; p.calls = 0;} std::fprintf(stderr, "\n"); }
   SDL_SetRenderTarget(impl_->renderer, nullptr);
 }
 
@@ -216,7 +208,6 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
                        double angle, Colour tint, double alpha) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{0};
   Sheet* sh = m.sheet(s);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -246,7 +237,6 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
 void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{1};
   Sheet* sh = m.sheet(s);
   if (!sh) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -274,7 +264,6 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
                             double alpha) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{2};
   Sheet* sh = m.sheet(s);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -314,7 +303,6 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, double alpha) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{3};
   if (alpha8(alpha) == 0) return;  // invisible
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
@@ -332,7 +320,6 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
                            double alpha) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{4};
   if (alpha8(alpha) == 0) return;  // invisible
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
@@ -372,7 +359,6 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
                      double angle, double line_sep, double wrap_width) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{5};
   const TextStyle& st = style();
   TTF_Font* ttf = m.fonts->font(st.font);
   if (!ttf || alpha8(st.alpha) == 0 || xscale == 0 || yscale == 0 || str.empty()) return;
@@ -419,7 +405,6 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
 void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) {
   Impl& m = *impl_;
   m.bind();
-  Scope prof_{6};
   Sheet* sh = m.sheet(s);
   if (!sh || vertices.size() < 3) return;
   const SpriteInfo& info = m.assets.sprite(s);

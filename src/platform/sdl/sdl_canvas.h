@@ -37,8 +37,8 @@ class SdlCanvas : public Draw {
   void rect(double x1, double y1, double x2, double y2, Colour c, double alpha) override;
   void round_rect(double x1, double y1, double x2, double y2, double radius, Colour c,
                   double alpha) override;
-  void text(double x, double y, const std::string& text, double xscale, double yscale,
-            double angle, double line_sep, double wrap_width) override;
+  void text(double x, double y, const std::string& text, double xscale, double yscale, double angle,
+            double line_sep, double wrap_width) override;
   void strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) override;
   double text_width(const std::string& text) override;
 
