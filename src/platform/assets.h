@@ -7,14 +7,14 @@
 
 namespace zl {
 
-#define ZL_SPRITES(X)                                                                              \
-  X(sPlayer)                                                                                       \
-  X(sShadow)                                                                                       \
-  X(sRope) X(sEnd) X(sBack) X(sGroundTop) X(sGroundBottom) X(sLogoUpper) X(sLogoLower) X(sPsst)    \
-      X(sBank) X(sCoin) X(sDiamond) X(sDust) X(sStar) X(sHat1) X(sHat2) X(sHat3) X(sHat4) X(sHat5) \
-          X(sHat6) X(sHat7) X(sHat8) X(sHat9) X(sHat10) X(sHat11) X(sHat12) X(sPause) X(confetti)  \
-              X(sCircle) X(sStore) X(sGC) X(sNew) X(sRedo) X(sSound) X(sTwitter) X(sDir)           \
-                  X(sShuffle) X(sDia) X(sInfo) X(sSpin) X(sRibbon) X(sLock) X(sCheckbox)
+// clang-format off
+#define ZL_SPRITES(X) \
+  X(sPlayer) X(sShadow) X(sRope) X(sEnd) X(sBack) X(sGroundTop) X(sGroundBottom) X(sLogoUpper) \
+  X(sLogoLower) X(sPsst) X(sBank) X(sCoin) X(sDiamond) X(sDust) X(sStar) X(sHat1) X(sHat2) \
+  X(sHat3) X(sHat4) X(sHat5) X(sHat6) X(sHat7) X(sHat8) X(sHat9) X(sHat10) X(sHat11) X(sHat12) \
+  X(sPause) X(confetti) X(sCircle) X(sStore) X(sGC) X(sNew) X(sRedo) X(sSound) X(sTwitter) \
+  X(sDir) X(sShuffle) X(sDia) X(sInfo) X(sSpin) X(sRibbon) X(sLock) X(sCheckbox)
+// clang-format on
 
 enum class Spr {
 #define ZL_ENUM(n) n,
@@ -33,12 +33,12 @@ enum class Font { fntScore, fntCoins, fntText, fntLose, fntIntro, fntTiny, Count
 inline constexpr std::array<std::string_view, static_cast<int>(Font::Count)> kFontNames = {
     "fntScore", "fntCoins", "fntText", "fntLose", "fntIntro", "fntTiny"};
 
-#define ZL_SOUNDS(X)                                                                    \
-  X(sndLose)                                                                            \
-  X(sndRecord)                                                                          \
-  X(sndRopeTurn) X(sndJump) X(sndPress) X(sndDiamond) X(sndCoin) X(sndClick) X(sndBuy)  \
-      X(sndReward) X(sndDenied) X(sndTick) X(sndOink) X(sndLoseHat) X(sndLoseCharacter) \
-          X(sndMusic)
+// clang-format off
+#define ZL_SOUNDS(X) \
+  X(sndLose) X(sndRecord) X(sndRopeTurn) X(sndJump) X(sndPress) X(sndDiamond) X(sndCoin) \
+  X(sndClick) X(sndBuy) X(sndReward) X(sndDenied) X(sndTick) X(sndOink) X(sndLoseHat) \
+  X(sndLoseCharacter) X(sndMusic)
+// clang-format on
 
 enum class Sound {
 #define ZL_ENUM(n) n,
