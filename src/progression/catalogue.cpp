@@ -90,34 +90,31 @@ const std::array<ItemInfo, 9> kGroundTable = {{{"Dirt", 0},
                                                {"Farmland", 750},
                                                {"Caverns", 813}}};
 
-std::string_view item_name(int category, int index) {
+ItemInfo item_info(int category, int index) {
   switch (category) {
-    case kCharacters_:
-      return kCharacterTable.at(index).name;
-    case kHats_:
-      return kHatTable.at(index).name;
+    case kCharacters_: {
+      const CharacterInfo& c = kCharacterTable.at(index);
+      return {c.name, c.cost};
+    }
+    case kHats_: {
+      const HatInfo& h = kHatTable.at(index);
+      return {h.name, h.cost};
+    }
     case kRopes_:
-      return kRopeTable.at(index).name;
+      return kRopeTable.at(index);
     case kSkies_:
-      return kSkyTable.at(index).name;
+      return kSkyTable.at(index);
     default:
-      return kGroundTable.at(index).name;
+      return kGroundTable.at(index);
   }
 }
 
+std::string_view item_name(int category, int index) {
+  return item_info(category, index).name;
+}
+
 long item_cost(int category, int index) {
-  switch (category) {
-    case kCharacters_:
-      return kCharacterTable.at(index).cost;
-    case kHats_:
-      return kHatTable.at(index).cost;
-    case kRopes_:
-      return kRopeTable.at(index).cost;
-    case kSkies_:
-      return kSkyTable.at(index).cost;
-    default:
-      return kGroundTable.at(index).cost;
-  }
+  return item_info(category, index).cost;
 }
 
 Spr hat_sprite(int hat) {

@@ -55,6 +55,8 @@ extern const std::array<ItemInfo, 10> kRopeTable;
 extern const std::array<ItemInfo, 7> kSkyTable;
 extern const std::array<ItemInfo, 9> kGroundTable;
 
+// Name and price of any item.
+ItemInfo item_info(int category, int index);
 std::string_view item_name(int category, int index);
 long item_cost(int category, int index);
 // Hat k's sprite (k from 1 to 12).
