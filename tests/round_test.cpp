@@ -1,9 +1,12 @@
 // The jumper, the rope and the modes working together in real rounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/bot.h"
 #include "platform/real.h"
 #include "progression/coins.h"
 #include "round/controller.h"
@@ -291,6 +294,87 @@ TEST(CoinTest, NoCoinIsThrownOnceTheRoundHasEnded) {
   t.g->engine.create<oLose>(0, 0);
   for (int i = 0; i < 100; ++i) spawn_coin(*t.g);
   EXPECT_EQ(t.g->engine.count<oCoin>(), 0);
+}
+
+TEST_F(RoundTest, InvisibleRopeFadesAfterTheFirstJumpButItsKnobsStay) {
+  ready(4);
+  Bot bot;
+  t.bot = &bot;  // keeps the round going
+  auto rope_drawn = [&] {
+    return std::any_of(t.draw.calls().begin(), t.draw.calls().end(),
+                       [](const DrawCall& d) { return d.kind == DrawCall::Kind::Strip; });
+  };
+  ASSERT_TRUE(t.run_until([&] { return g.s.start == 1; }, 10));
+  t.run(49);  // 50 updates of the started round
+  EXPECT_NEAR(rope(0).vis, 1.0, 1e-9);
+  EXPECT_TRUE(rope_drawn());
+  t.run(100);
+  EXPECT_FALSE(rope_drawn());
+  EXPECT_FALSE(g.engine.exists<oLose>());
+  EXPECT_TRUE(std::any_of(t.draw.calls().begin(), t.draw.calls().end(),
+                          [](const DrawCall& d) { return d.sprite == Spr::sEnd; }));
+}
+
+TEST_F(RoundTest, PauseFreezesRopeAndJumperButSpinningKnobsTurn) {
+  ready();
+  press(t.frame, t.frame + 5);
+  t.run(3);
+  g.s.pause = 1;
+  g.s.knoo = 1;
+  const double y = player().y, ry = rope(0).rope_y, az = rope(0).az;
+  t.run(10);
+  EXPECT_DOUBLE_EQ(player().y, y);
+  EXPECT_DOUBLE_EQ(rope(0).rope_y, ry);
+  EXPECT_DOUBLE_EQ(rope(0).az, az + 20);
+}
+
+TEST_F(RoundTest, WheelMovesBetweenHatsZeroAndEleven) {
+  ready();
+  struct Case {
+    int from;
+    const char* turn;
+    int to;
+  };
+  for (const Case& c : {Case{0, "up", 0}, Case{0, "down", 1}, Case{11, "down", 11},
+                        Case{12, "down", 12}, Case{12, "up", 11}}) {
+    g.s.active_hat = c.from;
+    ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " wheel " + c.turn + "\n"), "");
+    t.run(1);
+    EXPECT_EQ(g.s.active_hat, c.to) << c.from << " " << c.turn;
+  }
+}
+
+TEST_F(RoundTest, OnlyTallHatsTumbleOffWhenKnocked) {
+  ready();
+  for (int hat : {1, 2, 9, 10, 11}) {
+    g.s.active_hat = hat;
+    g.s.hat_on = 0;
+    g.s.hat_y = 0;
+    correct_speeds(g);
+    t.run(5);
+    const bool tumbles = hat == 2 || hat == 9 || hat == 10;
+    EXPECT_EQ(g.s.hat_y > 0, tumbles) << hat;
+    if (tumbles) {
+      EXPECT_NEAR(g.s.hat_y, 5 + 6 + 7 + 8 + 9, 1e-9);
+    }
+  }
+}
+
+TEST_F(RoundTest, TraceListsTheRoundsSounds) {
+  ready();
+  g.s.sound = 1;
+  press(t.frame, t.frame + 12);
+  std::set<Sound> heard;
+  for (int i = 0; i < 200 && !g.engine.exists<oLose>(); ++i) {
+    t.run(1);
+    heard.insert(t.audio.played_this_frame().begin(), t.audio.played_this_frame().end());
+  }
+  EXPECT_TRUE(heard.count(Sound::sndJump));
+  EXPECT_TRUE(heard.count(Sound::sndRopeTurn));
+  g.s.sound = 0;
+  press(t.frame, t.frame + 1);
+  t.run(2);
+  EXPECT_TRUE(t.audio.played_this_frame().empty());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ void TestGame::run(long n) {
   for (long i = 0; i < n; ++i) {
     audio.tick();
     script.apply(*g, frame, &dialogs);
+    if (bot) bot->play(*g);
     g->engine.step();
     g->input.end_frame();
     ++frame;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/bot.h"
 #include "app/harness.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
@@ -39,6 +40,7 @@ struct TestGame {
   std::unique_ptr<IniStore> ini = make_file_ini_store();
   std::unique_ptr<Game> g;
   InputScript script;
+  Bot* bot = nullptr;  // when set, plays before every frame
 };
 
 }  // namespace zl::test

@@ -10,6 +10,7 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_canvas.h"
+#include "platform/sdl/sdl_dialogs.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace zl {
@@ -100,12 +101,21 @@ struct SdlApp::Impl {
   std::unique_ptr<SdlAudio> audio;
   SdlBrowser browser;
   CanvasScreenshots shots;
+  SdlDialogs dialogs;
   std::map<std::string, int> keys_down;  // physical keys down per name (two shift keys)
   std::set<SDL_Keycode> swallowed;       // keys used for the fullscreen toggle
   bool resized = false;
   bool running = true;
 
-  explicit Impl(const AssetTable& a) : assets(a) {}
+  explicit Impl(const AssetTable& a)
+      : assets(a), dialogs(a.font(Font::fntCoins).size, a.font(Font::fntText).size) {
+    dialogs.set_url_opener([this](const std::string& url) { browser.open(url); });
+    dialogs.set_pointer_map([this](int x, int y) {
+      InputState p;
+      pointer_at(x, y, p);
+      return std::pair{p.x, p.y};
+    });
+  }
 
   ~Impl() {
     canvas.reset();
@@ -190,6 +200,7 @@ struct SdlApp::Impl {
   }
 
   void handle(const SDL_Event& e, InputState& in) {
+    if (dialogs.handle_event(e)) return;  // an open panel takes pointer and keys
     switch (e.type) {
       case SDL_QUIT:
         running = false;
@@ -248,6 +259,7 @@ struct SdlApp::Impl {
 
   void present() {
     if (!renderer || !canvas) return;
+    dialogs.draw(*canvas, view_w, view_h);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -362,6 +374,12 @@ Screenshots& SdlApp::screenshots() {
 }
 Browser& SdlApp::browser() {
   return impl_->browser;
+}
+Dialogs& SdlApp::dialogs() {
+  return impl_->dialogs;
+}
+void SdlApp::set_async_sink(std::function<void(const AsyncEvent&)> sink) {
+  impl_->dialogs.set_sink(std::move(sink));
 }
 
 void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_frames) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/assets.h"
+#include "platform/async_event.h"
 #include "platform/audio.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -33,6 +34,9 @@ class SdlApp {
   Audio& audio();
   Screenshots& screenshots();
   Browser& browser();
+  // Drawn in the window; answers go to the sink (the engine's post).
+  Dialogs& dialogs();
+  void set_async_sink(std::function<void(const AsyncEvent&)> sink);
 
   // Runs frames at 60 Hz until the window closes, step() returns false or
   // max_frames frames have been presented (-1: no limit). Before each step the
