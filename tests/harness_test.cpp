@@ -71,8 +71,11 @@ TEST_F(HarnessTest, SameSeedAndInputGiveTheSameTraceByteForByte) {
   std::string traces[2];
   for (int i = 0; i < 2; ++i) {
     const fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
+    // A save folder of its own, so the first run's save does not feed the second.
+    const fs::path fresh = dir / ("save" + std::to_string(i));
+    fs::create_directories(fresh);
     const Result r = zindaloo("--frames 420 --seed 5 --input " + input.string() + " --trace " +
-                              trace.string() + save());
+                              trace.string() + " --save-dir " + fresh.string());
     ASSERT_EQ(r.code, 0) << r.out;
     std::stringstream ss;
     ss << std::ifstream(trace).rdbuf();

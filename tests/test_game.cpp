@@ -1,6 +1,9 @@
 #include "test_game.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace zl::test {
@@ -16,13 +19,25 @@ const AssetTable& assets() {
 }
 
 TestGame::TestGame(PlatformKind kind, double dw, double dh, std::uint64_t seed) {
+  static int counter = 0;
+  save_dir = (std::filesystem::temp_directory_path() /
+              ("zl_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+                 .string();
+  std::filesystem::create_directories(save_dir);
   Services sv{&draw, &audio, &browser, &dialogs, &shots, ini.get()};
   g = std::make_unique<Game>(kind, sv, assets());
   g->seed = seed;
+  g->save_dir = save_dir;
   g->settings.load_file(std::string(ZL_SOURCE_DIR) + "/config/zindaloo.ini");
   g->screen.display_w = dw;
   g->screen.display_h = dh;
   start_game(*g);
+}
+
+TestGame::~TestGame() {
+  g.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(save_dir, ec);
 }
 
 void TestGame::run(long n) {

@@ -18,6 +18,9 @@ const AssetTable& assets();
 struct TestGame {
   explicit TestGame(PlatformKind kind = PlatformKind::Desktop, double dw = 640, double dh = 960,
                     std::uint64_t seed = 7);
+  ~TestGame();
+  TestGame(const TestGame&) = delete;
+  TestGame& operator=(const TestGame&) = delete;
 
   // Runs n frames, applying the script if one is set.
   void run(long n);
@@ -31,6 +34,7 @@ struct TestGame {
     return pred();
   }
   long frame = 0;
+  std::string save_dir;  // a fresh folder for this game's save file
   RecordingDraw draw{
       [](Font, const std::string& s) { return 10.0 * static_cast<double>(s.size()); }};
   HeadlessAudio audio;

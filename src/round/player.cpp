@@ -5,6 +5,7 @@
 
 #include "platform/real.h"
 #include "progression/catalogue.h"
+#include "progression/save_file.h"
 #include "round/controller.h"
 #include "round/depths.h"
 #include "round/game.h"
@@ -42,8 +43,9 @@ void oPlayer::update(Game& g) {
   x = g.W() / 2;
   if (s.TESTING == 1) {
     if (in.key_pressed("X")) {
-      // Wipe progress and start over as at launch.
+      // Wipe progress, save the factory values and start over as at launch.
       set_vars(s);
+      save_update(g);
       g.engine.request_game_restart();
     }
     if (in.key_pressed("SHIFT")) s.skippp = 1;

@@ -1,5 +1,6 @@
 #include "screens/lose.h"
 
+#include "progression/save_file.h"
 #include "round/depths.h"
 #include "round/game.h"
 
@@ -10,6 +11,8 @@ void oLose::create(Game& g) {
   g.s.memes = 0;
   g.s.ff = 0;
   g.s.redo = 0;
+  // The round's results are settled above this line as they arrive; the save comes last.
+  save_update(g);
 }
 
 }  // namespace zl

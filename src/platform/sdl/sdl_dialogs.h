@@ -2,6 +2,7 @@
 // Dialogs drawn inside the game window, over the game's frame. SDL's own
 // message boxes would stop the game loop, and SDL has no text-input box.
 // One panel shows at a time; later requests wait their turn.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -74,8 +75,8 @@ class SdlDialogs : public Dialogs {
   bool laid_out_ = false;  // buttons_ belong to the front panel
   int pressed_ = -1;       // button under the press that is still down
   int hover_ = -1;
-  bool captured_ = false;  // a press went to the panel; so does its release
-  long ticks_ = 0;         // draws, for the caret's blink
+  std::uint32_t captured_ = 0;  // buttons whose press went to the panel, as their release will
+  long ticks_ = 0;              // draws, for the caret's blink
 };
 
 }  // namespace zl
