@@ -2,6 +2,8 @@
 // and rounds played by the bot. Prints figures; it asserts nothing.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/bot.h"
@@ -28,7 +30,10 @@ int main(int argc, char** argv) {
   auto ini = make_file_ini_store();
   Game g(PlatformKind::Desktop, {&draw, &audio, &browser, &dialogs, &shots, ini.get()}, assets);
   g.seed = 1;
-  g.save_dir = "/tmp";
+  // A fresh save folder, so every run starts from the factory values.
+  char dir[] = "/tmp/zl_bench_XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+  g.save_dir = dir;
   start_game(g);
   Bot bot;
   using clock = std::chrono::steady_clock;
@@ -51,5 +56,6 @@ int main(int argc, char** argv) {
   section("rounds with the bot", frames, true);
   std::printf("score %ld, jumps %ld, rope turns %ld, coins %ld\n", g.s.scr, g.s.hopz, g.s.jumpz,
               g.s.coins);
+  std::filesystem::remove_all(dir);
   return 0;
 }
