@@ -188,10 +188,11 @@ int run_game(const Options& o) {
     std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
     return 1;
   }
-  // The recording audio and browser stand in for the real ones only in the
-  // dump: the window plays and opens for real.
-  Services sv{&app.draw(), &app.audio(), &app.browser(), &dialogs, &app.screenshots(), ini.get()};
+  Services sv{&app.draw(),    &app.audio(),       &app.browser(),
+              &app.dialogs(), &app.screenshots(), ini.get()};
   Game g(o.platform, sv, assets);
+  // Dialog answers arrive between frames, like every other reply.
+  app.set_async_sink([&g](const AsyncEvent& e) { g.engine.post(e); });
   const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
   setup(g, dw, dh);
   app.open_window(g.screen, "Zindaloo");

@@ -129,4 +129,7 @@ void fill_challenges(GameState& s) {
   }
 }
 
+// The ladder's test arrives with the reward popup.
+void chal(Game&) {}
+
 }  // namespace zl

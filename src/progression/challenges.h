@@ -28,4 +28,9 @@ std::string challenge_text(int n);
 // Fills challenge_text and challenge_reward (entries 0 and 51 empty).
 void fill_challenges(GameState& s);
 
+struct Game;
+// Tests the round just ended against the current challenge; on success moves
+// the ladder on and opens the reward popup.
+void chal(Game& g);
+
 }  // namespace zl
