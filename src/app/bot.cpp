@@ -9,6 +9,7 @@
 #include "round/game.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "screens/button.h"
 #include "screens/lose.h"
 
 namespace zl {
@@ -81,6 +82,18 @@ double height_at(const std::vector<double>& h, int pass) {
 
 }  // namespace
 
+// Once the replay button has grown in, press it and let go over it.
+void Bot::replay(Game& g) {
+  if (g.s.redo == 1) return;
+  g.engine.each<oButton>([&](oButton& b) {
+    if (b.ID != oButton::kReplay || b.ts <= 0.95 || hold_ > 0) return;
+    g.input.x = g.input.raw_x = b.x;
+    g.input.y = g.input.raw_y = b.y;
+    g.input.pressed = g.input.held = true;
+    hold_ = 1;
+  });
+}
+
 void Bot::play(Game& g) {
   InputState& in = g.input;
   if (hold_ > 0 && --hold_ == 0) {
@@ -89,8 +102,12 @@ void Bot::play(Game& g) {
     return;
   }
   if (hold_ > 0) return;
+  if (g.engine.exists<oLose>()) {
+    replay(g);
+    return;
+  }
   const oPlayer* p = g.engine.first<oPlayer>();
-  if (!p || p->grounded != 1 || p->lose == 1 || g.engine.exists<oLose>() || g.s.pause == 1) return;
+  if (!p || p->grounded != 1 || p->lose == 1 || g.s.pause == 1) return;
 
   // Before the round, the ropes start swinging with the first jump itself.
   const bool starting = g.s.start == 0;

@@ -11,6 +11,7 @@ class Bot {
   void play(Game& g);
 
  private:
+  void replay(Game& g);
   int hold_ = 0;
 };
 

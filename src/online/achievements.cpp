@@ -28,4 +28,14 @@ void collection_check(Game& g) {
   // Posting the collection progress arrives with the achievements service.
 }
 
+// The platform service (and, on the desktop, the trophies) plug in here.
+void post_new_best(Game&) {}
+void post_round_counters(Game&) {}
+void post_challenge_progress(Game&) {}
+
+void leaderboard_corner(Game& g) {
+  // On the desktop the corner leads to the game's page; a held press opens it once.
+  if (g.desktop() && g.input.pressed) g.sv.browser->open(g.settings.get("GAMEJOLT_PAGE_URL"));
+}
+
 }  // namespace zl

@@ -11,4 +11,12 @@ void fill_service_ids(Game& g);
 // The controller's periodic check of the collection achievements.
 void collection_check(Game& g);
 
+// Round-end posts, in the order the round-end screen makes them.
+void post_new_best(Game& g);
+void post_round_counters(Game& g);
+void post_challenge_progress(Game& g);
+
+// The round-end screen's top-right corner, held: the leaderboards.
+void leaderboard_corner(Game& g);
+
 }  // namespace zl

@@ -18,4 +18,6 @@ void gamejolt_ping(Game&, oControl&) {}
 
 void gamejolt_update(Game&, oControl&) {}
 
+void gamejolt_submit_score(Game&) {}
+
 }  // namespace zl

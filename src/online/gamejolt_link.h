@@ -10,5 +10,7 @@ class oControl;
 void gamejolt_setup(Game& g, oControl& c);
 void gamejolt_ping(Game& g, oControl& c);
 void gamejolt_update(Game& g, oControl& c);
+// Every round end sends its score to the mode's table.
+void gamejolt_submit_score(Game& g);
 
 }  // namespace zl

@@ -42,7 +42,7 @@ class FileIniStore : public IniStore {
       // Write beside the file, then rename over it, so a crash mid-write
       // never leaves a half-written save.
       const std::string tmp = path_ + ".tmp";
-      if (ini_.SaveFile(tmp.c_str()) >= 0) {
+      if (ini_.SaveFile(tmp.c_str(), false) >= 0) {
         std::error_code ec;
         std::filesystem::rename(tmp, path_, ec);
       }

@@ -1,15 +1,44 @@
 #pragma once
-// oLose, the round-end screen. A trip creates it; its bookkeeping, drawing and
-// replay sequence come with the round-end screen itself.
+// oLose, the screen that closes a round. Its creation settles the round:
+// message, results, the new-item badge, confetti, the closing sound, the
+// challenge test and the save. Half a second later the buttons come in.
+#include <array>
+#include <string>
+
 #include "platform/object.h"
 
 namespace zl {
+
+struct GameState;
 
 class oLose : public Object {
  public:
   static constexpr std::string_view Kind = "oLose";
   std::string_view kind() const override { return Kind; }
+  enum Timer { buttonsTimer };
+  std::string_view timer_name(int i) const override { return i == 0 ? "buttonsTimer" : ""; }
+
   void create(Game& g) override;
+  void timer(Game& g, int index) override;
+  void draw(Game& g) override;
+  void dump(Json& j) const override;
+
+  std::array<std::string, 10> msg;
+  int m = 0;
+  double alpha = 0, in = 0;
+  int f = 0;
+  double sw = 0, axe = 0, aa = 0, gy = 0;
+  int ooo = 0;
+  int new_ = 0;  // "new": something affordable is not owned yet
+  long tt = 0;
+
+ private:
+  void draw_corners(Game& g);
 };
+
+// The ten messages of a round that ended with this score and these flags.
+std::array<std::string, 10> lose_messages(int best, int time_up, long score);
+// 1 when some item past index 0 is not owned and costs no more than the balance.
+int new_item_available(const GameState& s);
 
 }  // namespace zl

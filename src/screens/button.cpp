@@ -1,0 +1,148 @@
+#include "screens/button.h"
+
+#include "online/sharing.h"
+#include "platform/real.h"
+#include "round/game.h"
+#include "round/modes.h"
+#include "screens/notif.h"
+
+namespace zl {
+
+namespace {
+// Shown only while the first challenges are current: a hint to try other modes.
+constexpr int kHintUntilChallenge = 3;
+}  // namespace
+
+void oButton::activate(Game& g) {
+  GameState& s = g.s;
+  switch (ID) {
+    case kReplay:
+      s.redo = 1;
+      break;
+    case kSound:
+      s.sound = s.sound == 1 ? 0 : 1;
+      if (s.sound == 0)
+        g.sv.audio->stop_all();
+      else
+        g.sv.audio->loop(Sound::sndMusic, 1);
+      break;
+    case kShare:
+      tweet(g);
+      break;
+    case kMode: {
+      s.mode = s.mode >= 9 ? 0 : s.mode + 1;
+      g.engine.each<oNotif>([](oNotif& n) { n.phase = 1; });
+      oNotif* n = g.engine.create<oNotif>(0, 0);
+      n->ID = s.mode;
+      break;
+    }
+    case kDirection:
+      if (s.dirr == 1)
+        s.dirr = -1;
+      else if (s.dirr == -1)
+        s.dirr = 1;
+      break;
+    case kShuffle:
+      s.shuffle = s.shuffle == 1 ? 0 : 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void oButton::draw(Game& g) {
+  GameState& s = g.s;
+  const InputState& input = g.input;
+  if (s.redo == 1) {
+    shr -= shr / 3;
+    if (rle(shr, 0)) {
+      destroy();
+      return;
+    }
+  }
+  // The shop and the reward popup, once they exist, keep the buttons from firing.
+  if (input.released && in == 1 && ts > 0.95 && s.redo == 0) activate(g);
+  if (rlt(ts, 1)) ts += (1 - ts) / 5;
+
+  const double size = scale * sc * ts * shr;
+  g.draw().sprite(Spr::sCircle, 0, x, y, size, size, 0, color, 1);
+
+  const double radius = g.assets.sprite(Spr::sCircle).w / 2 * sc;
+  if (input.held && point_distance(input.x, input.y, x, y) < radius) {
+    if (s.inn == 0) {
+      if (in == 0) g.snd(Sound::sndPress);
+      in = 1;
+    }
+  } else {
+    in = 0;
+  }
+  mmm += 0.075;
+  if (in == 1) {
+    if (rgt(scale, 0.8)) scale += (0.8 - scale) / 5;
+    if (ID == kReplay) s.inn = 1;
+  } else {
+    if (rlt(scale, 1)) scale += (1 - scale) / 5;
+    if (ID == kReplay) s.inn = 0;
+  }
+  draw_role(g, scale * sc * ts * shr);
+  if (s.inn == 1 && ID != kReplay) in = 0;
+}
+
+void oButton::draw_role(Game& g, double s) {
+  GameState& gs = g.s;
+  const Palette& p = gs.palette;
+  Draw& d = g.draw();
+  switch (ID) {
+    case kReplay:
+      sc = 1, color = p.lime;
+      d.sprite(Spr::sRedo, 0, x, y, s, s, 0, p.white, 1);
+      break;
+    case kSound:
+      sc = 0.4, color = kPureWhite;
+      d.sprite(Spr::sSound, gs.sound, x, y, s, s, 0, gs.sound == 1 ? p.dkgreen : p.red, 1);
+      break;
+    case kShare:
+      sc = 0.5, color = p.twitter_blue;
+      d.sprite(Spr::sTwitter, 0, x, y, s, s, 0, p.white, 1);
+      break;
+    case kMode: {
+      sc = 0.4, color = kPureWhite;
+      d.set_font(Font::fntText);
+      d.set_colour(p.dkblue);
+      d.set_alpha(1);
+      d.set_halign(HAlign::Center);
+      d.set_valign(VAlign::Middle);
+      d.text(x, y + 2, std::string(mode_rule(gs.mode).label), s, s);
+      if (gs.challenge <= kHintUntilChallenge) {
+        const double hint = sc * ts * shr * 0.8;
+        const double hy = y - 104 - 3 * std::sin(mmm);
+        d.sprite(Spr::sDia, 0, x, hy, hint, hint, 0, kPureWhite, 0.75);
+        d.sprite(Spr::sInfo, 0, x, hy, hint, hint, 0, p.red, 0.75);
+      }
+      break;
+    }
+    case kDirection:
+      sc = 0.3, color = p.white;
+      d.sprite(Spr::sDir, gs.dirr == 1 ? 1 : 0, x, y, s, s);
+      break;
+    case kShuffle:
+      sc = 0.3, color = p.white;
+      d.sprite(Spr::sShuffle, gs.shuffle, x, y, s, s);
+      break;
+    default:
+      break;
+  }
+}
+
+void oButton::dump(Json& j) const {
+  j["ID"] = ID;
+  j["scale"] = scale;
+  j["sc"] = sc;
+  j["ts"] = ts;
+  j["shr"] = shr;
+  j["in"] = in;
+  j["color"] = Json::array({color.r, color.g, color.b});
+  j["mmm"] = mmm;
+}
+
+}  // namespace zl
