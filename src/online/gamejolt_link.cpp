@@ -18,6 +18,8 @@ void gamejolt_ping(Game&, oControl&) {}
 
 void gamejolt_update(Game&, oControl&) {}
 
+void gamejolt_reply(Game&, oControl&, const AsyncEvent&) {}
+
 void gamejolt_submit_score(Game&) {}
 
 }  // namespace zl

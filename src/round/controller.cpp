@@ -108,6 +108,9 @@ void oControl::draw(Game& g) {
   oink(g);
 }
 
+// Dialog answers and HTTP replies all belong to the Game Jolt link.
+void oControl::async(Game& g, const AsyncEvent& e) { gamejolt_reply(g, *this, e); }
+
 void oControl::dump(Json& j) const {
   j["okayy"] = okayy;
   j["nn"] = nn;

@@ -21,6 +21,7 @@ class oControl : public Object {
   void update(Game& g) override;
   void draw(Game& g) override;
   void timer(Game& g, int index) override;
+  void async(Game& g, const AsyncEvent& e) override;
   void dump(Json& j) const override;
 
   // Round lifecycle.
