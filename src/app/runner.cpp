@@ -139,6 +139,7 @@ int run_game(const Options& o) {
   auto setup = [&](Game& g, int dw, int dh) {
     g.seed = o.seed;
     g.bot = o.bot;
+    g.launch = o.launch;
     g.save_dir = save_dir;
     g.work_dir = fs::current_path().string();
     load_settings(g.settings, o, root, save_dir);
