@@ -51,6 +51,8 @@ struct Game {
   std::string work_dir = ".";         // where screenshots go
   std::string save_dir = ".";         // where the save file lives
   bool bot = false;                   // plays by itself
+  // Launch parameters (name=value) as a launcher passed them; not our own options.
+  std::vector<std::pair<std::string, std::string>> launch;
 
   Draw& draw() { return *sv.draw; }
   double W() const { return screen.view.w; }
