@@ -63,7 +63,7 @@ TEST(SaveFileTest, MissingKeysReadAsDefaults) {
 
 TEST(SaveFileTest, UnusableValuesReadAsDefaults) {
   Preloaded p(
-      "[Save]\nActive Player = 99\nMode = 12\nDirection = 0\nChallenge = 900\nHat 3 = 7\n"
+      "[Save]\nActive Player = 99\nMode = 12\nDirection = 0\nChallenge = 0\nHat 3 = 7\n"
       "Sound = banana\nCoins = -5\nHi 4 = 1234\n");
   EXPECT_EQ(p.s().active_player, 0);
   EXPECT_EQ(p.s().mode, 0);

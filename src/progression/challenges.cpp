@@ -1,6 +1,8 @@
 #include "progression/challenges.h"
 
 #include "progression/catalogue.h"
+#include "progression/reward.h"
+#include "round/game.h"
 #include "round/game_state.h"
 #include "round/modes.h"
 #include "screens/text.h"
@@ -129,7 +131,43 @@ void fill_challenges(GameState& s) {
   }
 }
 
-// The ladder's test arrives with the reward popup.
-void chal(Game&) {}
+namespace {
+bool item_holds(int wanted, int in_use) {
+  return wanted < 0 || wanted == in_use;
+}
+
+// Whether the round just ended meets the rule: mode, score and items in use.
+bool qualifies(const ChallengeRule& r, const GameState& s) {
+  if (s.mode != r.mode) return false;
+  if (r.exactly ? s.scr != r.score : s.scr < r.score) return false;
+  const bool character =
+      r.character == kNotZero ? s.active_player != 0 : item_holds(r.character, s.active_player);
+  return character && item_holds(r.hat, s.active_hat) && item_holds(r.rope, s.active_rope) &&
+         item_holds(r.sky, s.active_back) && item_holds(r.ground, s.active_ground);
+}
+}  // namespace
+
+void chal(Game& g) {
+  GameState& s = g.s;
+  const int before = s.challenge;
+  if (s.skippp == 1) {
+    s.skippp = 0;
+    s.challenge += 1;
+  } else if (s.challenge >= 1 && s.challenge <= kChallenges) {
+    const ChallengeRule& r = kChallengeRules[static_cast<std::size_t>(s.challenge - 1)];
+    const bool met = qualifies(r, s);
+    if (r.in_a_row == 0) {
+      if (met) s.challenge += 1;
+    } else {
+      // Any round that falls short, in whatever mode, starts the count again.
+      s.streak = met ? s.streak + 1 : 0;
+      if (s.streak >= r.in_a_row) s.challenge += 1;
+    }
+  }
+  if (s.challenge != before) {
+    s.streak = 0;
+    g.engine.create<oReward>(0, 0);
+  }
+}
 
 }  // namespace zl

@@ -27,7 +27,8 @@ void each_key(GameState& s, F&& f) {
   for (int i = 1; i < kGrounds; ++i) f("Ground " + std::to_string(i), s.ground[i], 0, 0, 1);
   for (int i = 1; i < kHats; ++i) f("Hat " + std::to_string(i), s.hat[i], 0, 0, 1);
   for (int i = 1; i < kRopes; ++i) f("Rope " + std::to_string(i), s.ropee[i], 0, 0, 1);
-  f("Challenge", s.challenge, 1, 1, kChallenges + 1);
+  // Skips may carry the ladder past its end; every reader copes with that.
+  f("Challenge", s.challenge, 1, 1, 1000000);
   f("Sound", s.sound, 1, 0, 1);
   f("Mode", s.mode, 0, 0, kModes - 1);
   f("Coins", s.coins, 0, -kAny, kAny);
