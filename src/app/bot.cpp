@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/real.h"
+#include "progression/reward.h"
 #include "round/game.h"
 #include "round/player.h"
 #include "round/rope.h"
@@ -82,9 +83,19 @@ double height_at(const std::vector<double>& h, int pass) {
 
 }  // namespace
 
-// Once the replay button has grown in, press it and let go over it.
+// Claims a reward popup once it has arrived; otherwise, once the replay
+// button has grown in, presses it and lets go over it.
 void Bot::replay(Game& g) {
   if (g.s.redo == 1) return;
+  if (const oReward* r = g.engine.first<oReward>()) {
+    if (r->pressed == 0 && r->in >= g.H() / 2 - 1) {
+      g.input.x = g.input.raw_x = g.W() / 2;
+      g.input.y = g.input.raw_y = g.H() / 2;
+      g.input.pressed = g.input.held = true;
+      hold_ = 1;
+    }
+    return;
+  }
   g.engine.each<oButton>([&](oButton& b) {
     if (b.ID != oButton::kReplay || b.ts <= 0.95 || hold_ > 0) return;
     g.input.x = g.input.raw_x = b.x;

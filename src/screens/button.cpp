@@ -2,6 +2,7 @@
 
 #include "online/sharing.h"
 #include "platform/real.h"
+#include "progression/reward.h"
 #include "round/game.h"
 #include "round/modes.h"
 #include "screens/notif.h"
@@ -60,8 +61,9 @@ void oButton::draw(Game& g) {
       return;
     }
   }
-  // The shop and the reward popup, once they exist, keep the buttons from firing.
-  if (input.released && in == 1 && ts > 0.95 && s.redo == 0) activate(g);
+  // While the shop or the reward popup is open the buttons still sink but never fire.
+  const bool covered = g.engine.exists<oReward>();
+  if (input.released && in == 1 && ts > 0.95 && s.redo == 0 && !covered) activate(g);
   if (rlt(ts, 1)) ts += (1 - ts) / 5;
 
   const double size = scale * sc * ts * shr;
@@ -70,7 +72,7 @@ void oButton::draw(Game& g) {
   const double radius = g.assets.sprite(Spr::sCircle).w / 2 * sc;
   if (input.held && point_distance(input.x, input.y, x, y) < radius) {
     if (s.inn == 0) {
-      if (in == 0) g.snd(Sound::sndPress);
+      if (in == 0 && !covered) g.snd(Sound::sndPress);
       in = 1;
     }
   } else {

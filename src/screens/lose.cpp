@@ -6,6 +6,7 @@
 #include "platform/real.h"
 #include "progression/catalogue.h"
 #include "progression/challenges.h"
+#include "progression/reward.h"
 #include "progression/save_file.h"
 #include "round/depths.h"
 #include "round/game.h"
@@ -165,8 +166,8 @@ void oLose::draw_corners(Game& g) {
   d.sprite(Spr::sCircle, 0, W + off, 0 - off, 1, 1, 0, kPureWhite, 1);
   d.sprite(Spr::sGC, gc, W - 50 + off, 50 - off, 0.5, 0.5, 0, kPureWhite, 1);
 
-  // The shop and the reward popup, once they exist, keep this corner quiet.
-  if (g.input.held && g.input.x > W - 128 && g.input.y < 128) leaderboard_corner(g);
+  const bool covered = g.engine.exists<oReward>();
+  if (g.input.held && g.input.x > W - 128 && g.input.y < 128 && !covered) leaderboard_corner(g);
 
   if (new_ == 1) {
     d.sprite(Spr::sNew, 0, 144 - off, 144 - off, 0.5, 0.5, static_cast<double>(tt));

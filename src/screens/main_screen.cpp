@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/real.h"
+#include "progression/reward.h"
 #include "round/controller.h"
 #include "round/game.h"
 #include "round/player.h"
@@ -149,8 +150,7 @@ void title_slide(Game& g, oControl& c) {
 void oink(Game& g) {
   const InputState& in = g.input;
   if (!in.pressed || in.x <= g.W() - 64 || in.y <= g.H() - 64) return;
-  if (!g.engine.exists<oPlayer>()) return;
-  // The shop and the reward popup, when they exist, swallow the press.
+  if (!g.engine.exists<oPlayer>() || g.engine.exists<oReward>()) return;
   if (g.s.start != 0 && !g.engine.exists<oLose>()) return;
   if (g.s.sound == 1 && !g.sv.audio->is_playing(Sound::sndOink)) g.sv.audio->play(Sound::sndOink);
 }
