@@ -1,5 +1,11 @@
 #pragma once
-// oNotif, the mode banner; anyone may send it away with phase 1.
+// oNotif, the mode banner: a red band that slides up from the bottom, names
+// the mode, rests three seconds and slides away. Anyone may send it away by
+// setting phase to 1.
+#include <array>
+#include <string>
+
+#include "platform/colour.h"
 #include "platform/object.h"
 
 namespace zl {
@@ -8,12 +14,20 @@ class oNotif : public Object {
  public:
   static constexpr std::string_view Kind = "oNotif";
   std::string_view kind() const override { return Kind; }
-  void dump(Json& j) const override {
-    j["ID"] = ID;
-    j["phase"] = phase;
-  }
-  int ID = -1;
-  int phase = 0;
+  void create(Game& g) override;
+  void draw(Game& g) override;
+  void dump(Json& j) const override;
+
+  // "n of 10. description" for the mode shown, or "" while no mode is set.
+  std::string text() const;
+
+  int ID = -1;  // set by the creator right after creation
+  std::array<std::string, 10> desc;
+  int phase = 0;  // 0 arriving or resting, 1 leaving
+  double yy = 0;  // top edge of the band
+  Colour color;
+  int inc = 0;   // arrived
+  int time = 0;  // frames spent resting
 };
 
 }  // namespace zl

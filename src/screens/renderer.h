@@ -1,6 +1,7 @@
 #pragma once
-// oRenderer draws over the scene: the white flash that ends the intro (and
-// starts the music), the pause control and the timed mode's countdown.
+// oRenderer draws over the scene: the pause control with its veil, the timed
+// mode's countdown and, last of all, the white flash that ends the intro (and
+// starts the music).
 #include "platform/object.h"
 
 namespace zl {
@@ -24,6 +25,18 @@ class oRenderer : public Object {
   double alpha = 0;
   double aaa = 1;
   int ff = 0;
+  // Which way the jumper was going when paused: -1 up, 1 down. save_vspeed
+  // keeps only the size, and a resumed jump must not turn round.
+  int vdir = 1;
+
+ private:
+  void draw_pause(Game& g);
+  void blink(Game& g);
+  void draw_countdown(Game& g);
+  void draw_flash(Game& g);
 };
+
+// The countdown text: whole seconds left, two digits, then "s".
+std::string countdown_text(int seconds);
 
 }  // namespace zl
