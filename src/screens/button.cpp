@@ -3,6 +3,7 @@
 #include "online/sharing.h"
 #include "platform/real.h"
 #include "progression/reward.h"
+#include "progression/shop.h"
 #include "round/game.h"
 #include "round/modes.h"
 #include "screens/notif.h"
@@ -62,7 +63,7 @@ void oButton::draw(Game& g) {
     }
   }
   // While the shop or the reward popup is open the buttons still sink but never fire.
-  const bool covered = g.engine.exists<oReward>();
+  const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
   if (input.released && in == 1 && ts > 0.95 && s.redo == 0 && !covered) activate(g);
   if (rlt(ts, 1)) ts += (1 - ts) / 5;
 

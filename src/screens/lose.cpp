@@ -8,6 +8,7 @@
 #include "progression/challenges.h"
 #include "progression/reward.h"
 #include "progression/save_file.h"
+#include "progression/shop.h"
 #include "round/depths.h"
 #include "round/game.h"
 #include "screens/button.h"
@@ -145,6 +146,10 @@ void oLose::draw(Game& g) {
   draw_text_shadow(d, W / 2 + in, H / 3 + 72 - gy, line);
 
   draw_corners(g);
+  // Holding the shop corner opens the shop once; the popup keeps it shut.
+  if (g.input.held && g.input.x < 200 && g.input.y < 200 && !g.engine.exists<oShop>() &&
+      !g.engine.exists<oReward>())
+    g.engine.create<oShop>(0, 0);
 }
 
 void oLose::draw_corners(Game& g) {
@@ -166,7 +171,7 @@ void oLose::draw_corners(Game& g) {
   d.sprite(Spr::sCircle, 0, W + off, 0 - off, 1, 1, 0, kPureWhite, 1);
   d.sprite(Spr::sGC, gc, W - 50 + off, 50 - off, 0.5, 0.5, 0, kPureWhite, 1);
 
-  const bool covered = g.engine.exists<oReward>();
+  const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
   if (g.input.held && g.input.x > W - 128 && g.input.y < 128 && !covered) leaderboard_corner(g);
 
   if (new_ == 1) {

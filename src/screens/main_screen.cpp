@@ -4,6 +4,7 @@
 
 #include "platform/real.h"
 #include "progression/reward.h"
+#include "progression/shop.h"
 #include "round/controller.h"
 #include "round/game.h"
 #include "round/player.h"
@@ -150,7 +151,7 @@ void title_slide(Game& g, oControl& c) {
 void oink(Game& g) {
   const InputState& in = g.input;
   if (!in.pressed || in.x <= g.W() - 64 || in.y <= g.H() - 64) return;
-  if (!g.engine.exists<oPlayer>() || g.engine.exists<oReward>()) return;
+  if (!g.engine.exists<oPlayer>() || g.engine.exists<oReward>() || g.engine.exists<oShop>()) return;
   if (g.s.start != 0 && !g.engine.exists<oLose>()) return;
   if (g.s.sound == 1 && !g.sv.audio->is_playing(Sound::sndOink)) g.sv.audio->play(Sound::sndOink);
 }

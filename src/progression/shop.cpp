@@ -1,0 +1,136 @@
+#include "progression/shop.h"
+
+#include "platform/real.h"
+#include "progression/catalogue.h"
+#include "progression/shop_header.h"
+#include "progression/shop_item.h"
+#include "round/depths.h"
+#include "round/game.h"
+#include "screens/lose.h"
+#include "screens/text.h"
+
+namespace zl {
+
+namespace {
+constexpr double kCloseRadius = 64;
+constexpr double kIntensity = 2;
+constexpr long kShiftCoins = 10;
+
+oHeader& add_header(Game& g, oShop& shop, std::string text, int type) {
+  oHeader* h = g.engine.create<oHeader>(0, shop.yy);
+  h->text = std::move(text);
+  h->type = type;
+  shop.yy += shop.int_;
+  return *h;
+}
+
+void add_item(Game& g, oShop& shop, int type, int id) {
+  oUnlock* u = g.engine.create<oUnlock>(0, shop.yy);
+  u->type = type;
+  u->ID = id;
+  shop.yy += shop.int_;
+}
+}  // namespace
+
+double shop_drop(Game& g) {
+  const oShop* shop = g.engine.first<oShop>();
+  return shop ? g.H() - shop->d : 0;
+}
+
+double pointer_scene_x(const Game& g) {
+  return g.input.x + g.screen.view.x;
+}
+double pointer_scene_y(const Game& g) {
+  return g.input.y + g.screen.view.y;
+}
+
+void oShop::create(Game& g) {
+  depth = depth::kShop;
+  g.engine.each<oLose>([](oLose& l) { l.new_ = 0; });
+  nav_height = 100;
+  int_ = 100;
+  yy = nav_height + int_ / 2;
+  add_header(g, *this, "coin production", -1);
+  add_item(g, *this, oUnlock::kCoinProduction, 0);
+  oHeader& box = add_header(g, *this, kCheckboxText, -1);
+  box.check = 1;
+  // The checkbox row is a thin one: the next row follows half a pitch below it.
+  yy -= int_ / 2;
+  for (int c = 0; c < kCategories; ++c) {
+    add_header(g, *this, std::string(kCategoryInfo[c].header), c);
+    for (int i = 0; i < kCategoryInfo[c].items; ++i) add_item(g, *this, c, i);
+  }
+  shiftin = 0;
+  d = 0;
+  out = 0;
+  anim = 0;
+  g.s.shop_ready = 0;
+  scrolling.enable_scrolling();
+  pp = 0;
+  g.snd(Sound::sndPress);
+}
+
+void oShop::update(Game& g) {
+  if (g.s.TESTING == 1 && g.input.key_held("SHIFT")) g.s.coins += kShiftCoins;
+  if (rgt(yy, g.H())) scrolling.scroll(g, 0, 0, g.W(), yy, kIntensity, KineticScroll::kVertical);
+}
+
+void oShop::draw(Game& g) {
+  GameState& s = g.s;
+  Draw& dr = g.draw();
+  const double W = g.W(), H = g.H();
+
+  if (rlt(shiftin, H)) {
+    shiftin += (H + 1 - shiftin) / 5;
+  } else {
+    s.shop_ready = 1;
+    if (g.input.pressed) pp = 1;
+  }
+  if (out == 1) {
+    g.engine.destroy_all<oHeader>();
+    g.engine.destroy_all<oUnlock>();
+    destroy();
+    g.screen.view.y = 0;
+    s.shop_ready = 0;
+    return;
+  }
+  d = shiftin;
+  const double t = H - d;
+
+  dr.rect(0, t, W, dr.view().y + H, s.palette.yellow, 1);
+  dr.rect(0, t, W, t + nav_height, s.palette.orange, 1);
+
+  dr.set_alpha(1);
+  dr.set_colour(kPureWhite);
+  dr.set_valign(VAlign::Middle);
+  dr.set_font(Font::fntCoins);
+  dr.set_halign(HAlign::Left);
+  draw_text_shadow(dr, 32, t + 52, "OK");
+  dr.set_halign(HAlign::Right);
+  draw_text_shadow(dr, W - 72, t + 52, commas(s.coins));
+  dr.sprite(Spr::sCoin, anim, W - 48, t + 50, 0.5, 0.5, 0, kPureWhite, 1);
+  dr.set_font(Font::fntText);
+  dr.set_halign(HAlign::Center);
+  draw_text_shadow(dr, W / 2, t + 52, "SHOP");
+  anim += 0.2;
+
+  if (g.input.released && pp == 1 &&
+      point_distance(pointer_scene_x(g), pointer_scene_y(g), 32, t + 52) < kCloseRadius) {
+    out = 1;
+    g.snd(Sound::sndClick);
+  }
+}
+
+void oShop::dump(Json& j) const {
+  j["nav_height"] = nav_height;
+  j["int"] = int_;
+  j["yy"] = yy;
+  j["shiftin"] = shiftin;
+  j["d"] = d;
+  j["pp"] = pp;
+  j["out"] = out;
+  j["anim"] = anim;
+  j["scrolling"] = scrolling.dump();
+}
+
+}  // namespace zl

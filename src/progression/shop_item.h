@@ -1,0 +1,47 @@
+#pragma once
+// oUnlock, one item row of the shop (or the double-coin row): a card with the
+// item's preview or lock, its name and price; a tap equips or buys it.
+#include <array>
+#include <string>
+
+#include "platform/colour.h"
+#include "platform/object.h"
+
+namespace zl {
+
+class oUnlock : public Object {
+ public:
+  static constexpr std::string_view Kind = "oUnlock";
+  std::string_view kind() const override { return Kind; }
+  enum Timer { refreshTimer, viewSampleTimer };
+  std::string_view timer_name(int i) const override {
+    return i == refreshTimer ? "refreshTimer" : i == viewSampleTimer ? "viewSampleTimer" : "";
+  }
+  static constexpr int kCoinProduction = 5;  // type of the x2 row
+  static constexpr long kCoinProductionCost = 2000;
+
+  void create(Game& g) override;
+  void timer(Game& g, int index) override;
+  void draw(Game& g) override;
+  void dump(Json& j) const override;
+
+  int type = 0;
+  int ID = 0;
+  int unlocked = 0;
+  int active = 0;
+  long cost = 0;
+  std::string name;
+  double last_y = 0;
+  std::array<Colour, 4> tint{};  // the hat's layer tints
+
+ private:
+  void refresh(Game& g);
+  void draw_preview(Game& g, double y);
+  bool tapped(Game& g) const;
+  void tap(Game& g);
+};
+
+// Re-evaluate every item row next frame, after an equip or a purchase.
+void refresh_all_rows(Game& g);
+
+}  // namespace zl
