@@ -18,19 +18,31 @@ const AssetTable& assets() {
   return table;
 }
 
-TestGame::TestGame(PlatformKind kind, double dw, double dh, std::uint64_t seed) {
+TestGame::TestGame(PlatformKind kind, double dw, double dh, std::uint64_t seed)
+    : TestGame(kind, [&](Game& g) {
+        g.seed = seed;
+        g.screen.display_w = dw;
+        g.screen.display_h = dh;
+      }) {}
+
+TestGame::TestGame(PlatformKind kind, const std::function<void(Game&)>& prepare) {
   static int counter = 0;
   save_dir = (std::filesystem::temp_directory_path() /
               ("zl_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
                  .string();
   std::filesystem::create_directories(save_dir);
-  Services sv{&draw, &audio, &browser, &dialogs, &shots, ini.get()};
+  achievements.is_available = kind != PlatformKind::Desktop;
+  Services sv{&draw,     &audio,        &browser, &dialogs, &shots,
+              ini.get(), &achievements, &http,    &gamejolt};
   g = std::make_unique<Game>(kind, sv, assets());
-  g->seed = seed;
+  g->seed = 7;
   g->save_dir = save_dir;
   g->settings.load_file(std::string(ZL_SOURCE_DIR) + "/config/zindaloo.ini");
-  g->screen.display_w = dw;
-  g->screen.display_h = dh;
+  // Tests never reach the real service: a closed loopback port unless a test's own.
+  g->settings.set("GAMEJOLT_API_ROOT", "http://127.0.0.1:9/api/game/v1_2/");
+  g->screen.display_w = 640;
+  g->screen.display_h = 960;
+  prepare(*g);
   start_game(*g);
 }
 
@@ -44,6 +56,7 @@ void TestGame::run(long n) {
   for (long i = 0; i < n; ++i) {
     audio.tick();
     script.apply(*g, frame, &dialogs);
+    poll_gamejolt(http, gamejolt, [this](const AsyncEvent& e) { g->engine.post(e); });
     if (bot) bot->play(*g);
     g->engine.step();
     g->input.end_frame();

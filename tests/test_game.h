@@ -1,11 +1,14 @@
 #pragma once
 // A headless game for tests: recorded drawing with fixed-width text (10 px a
 // character), recorded sounds and browser, and a fixed seed.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/bot.h"
 #include "app/harness.h"
+#include "platform/achievement_service.h"
+#include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
 #include "platform/ini_store.h"
@@ -18,6 +21,8 @@ const AssetTable& assets();
 struct TestGame {
   explicit TestGame(PlatformKind kind = PlatformKind::Desktop, double dw = 640, double dh = 960,
                     std::uint64_t seed = 7);
+  // prepare runs on the game before it starts, e.g. to set settings or launch parameters.
+  TestGame(PlatformKind kind, const std::function<void(Game&)>& prepare);
   ~TestGame();
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
@@ -42,6 +47,9 @@ struct TestGame {
   HeadlessDialogs dialogs;
   HeadlessScreenshots shots{nullptr};
   std::unique_ptr<IniStore> ini = make_file_ini_store();
+  RecordingAchievements achievements;
+  HttpClient http;
+  GamejoltClient gamejolt{http};
   std::unique_ptr<Game> g;
   InputScript script;
   Bot* bot = nullptr;  // when set, plays before every frame

@@ -10,6 +10,8 @@
 
 #include "app/bot.h"
 #include "app/harness.h"
+#include "platform/achievement_service.h"
+#include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
 #include "platform/ini_store.h"
@@ -43,6 +45,14 @@ void load_settings(Settings& s, const Options& o, const std::string& root,
   if (const char* key = std::getenv("ZINDALOO_GAMEJOLT_PRIVATE_KEY"))
     s.set("GAMEJOLT_PRIVATE_KEY", key);
   for (const auto& [k, v] : o.sets) s.set(k, v);
+}
+
+// Headless runs stay on this machine unless a test names a server: a closed
+// loopback port refuses at once, like a machine without network.
+void keep_headless_offline(Settings& s, const Options& o) {
+  for (const auto& [k, v] : o.sets)
+    if (k == "GAMEJOLT_API_ROOT") return;
+  s.set("GAMEJOLT_API_ROOT", "http://127.0.0.1:9/api/game/v1_2/");
 }
 
 std::vector<std::string> sound_names(const std::vector<Sound>& cues) {
@@ -135,6 +145,11 @@ int run_game(const Options& o) {
   HeadlessDialogs dialogs;
   Recorder rec(o);
   Bot bot;
+  HttpClient http;
+  GamejoltClient gamejolt(http);
+  const auto post_replies = [&](Game& g) {
+    poll_gamejolt(http, gamejolt, [&g](const AsyncEvent& e) { g.engine.post(e); });
+  };
 
   auto setup = [&](Game& g, int dw, int dh) {
     g.seed = o.seed;
@@ -143,6 +158,7 @@ int run_game(const Options& o) {
     g.save_dir = save_dir;
     g.work_dir = fs::current_path().string();
     load_settings(g.settings, o, root, save_dir);
+    if (o.headless) keep_headless_offline(g.settings, o);
     g.screen.display_w = dw;
     g.screen.display_h = dh;
     start_game(g);
@@ -166,7 +182,10 @@ int run_game(const Options& o) {
       return canvas->save_png(path);
     };
     HeadlessScreenshots shots(save);
-    Services sv{&draw, &audio, &browser, &dialogs, &shots, ini.get()};
+    // Headless stands in for the phones' service; the desktop has none.
+    RecordingAchievements achievements(phone);
+    Services sv{&draw,     &audio,        &browser, &dialogs, &shots,
+                ini.get(), &achievements, &http,    &gamejolt};
     Game g(o.platform, sv, assets);
     game = &g;
     const auto [dw, dh] = o.display.value_or(phone ? std::pair{750, 1334} : std::pair{640, 960});
@@ -175,6 +194,7 @@ int run_game(const Options& o) {
     for (long f = 0; f < frames; ++f) {
       audio.tick();
       script.apply(g, f, &dialogs);
+      post_replies(g);
       if (o.bot) bot.play(g);
       g.engine.step();
       rec.after_frame(g, f, sound_names(audio.played_this_frame()), browser.opened, save);
@@ -189,8 +209,9 @@ int run_game(const Options& o) {
     std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
     return 1;
   }
-  Services sv{&app.draw(),    &app.audio(),       &app.browser(),
-              &app.dialogs(), &app.screenshots(), ini.get()};
+  UnavailableAchievements achievements;
+  Services sv{&app.draw(), &app.audio(),  &app.browser(), &app.dialogs(), &app.screenshots(),
+              ini.get(),   &achievements, &http,          &gamejolt};
   Game g(o.platform, sv, assets);
   // Dialog answers arrive between frames, like every other reply.
   app.set_async_sink([&g](const AsyncEvent& e) { g.engine.post(e); });
@@ -202,6 +223,7 @@ int run_game(const Options& o) {
       g.input,
       [&] {
         script.apply(g, f, &dialogs);
+        post_replies(g);
         if (o.bot) bot.play(g);
         g.engine.step();
         rec.after_frame(g, f, {}, {},

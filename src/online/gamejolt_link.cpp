@@ -1,25 +1,120 @@
 #include "online/gamejolt_link.h"
 
+#include "platform/gamejolt_client.h"
 #include "round/controller.h"
 #include "round/game.h"
+#include "screens/lose.h"
+#include "screens/text.h"
 
 namespace zl {
 
-// Request bookkeeping starts empty; the client and its auto-login plug in here.
-void gamejolt_setup(Game&, oControl& c) {
+namespace {
+constexpr const char* kUserPrompt = "Please enter your Game Jolt username.";
+constexpr const char* kTokenPrompt = "Please enter your Game Jolt user token.";
+constexpr const char* kLoggedOut =
+    "You have logged out of your Game Jolt account.  You can press L to log back in before or "
+    "after a round.";
+constexpr const char* kNoItem = "No item with that key could be found.";
+// A login that got no answer at all has no error text of its own.
+constexpr const char* kNoReply = "Could not reach Game Jolt. Please try again later.";
+constexpr int kPingFrames = 30 * FRAME_RATE;
+
+std::string welcome(const std::string& name) {
+  return "Hey, " + name +
+         "! Your scores and achievements will be synced with Game Jolt while you're logged in. "
+         "You can press L to logout before or after a round.";
+}
+
+void on_dialog(Game& g, oControl& c, const AsyncEvent& e) {
+  const bool answered = e.confirmed && !e.text.empty();
+  if (c.asyncdialog[0] != -1 && e.handle == c.asyncdialog[0]) {
+    c.asyncdialog[0] = -1;
+    if (!answered) return;
+    c.uname = e.text;
+    c.asyncdialog[1] = g.sv.dialogs->text_input(kTokenPrompt, "");
+  } else if (c.asyncdialog[1] != -1 && e.handle == c.asyncdialog[1]) {
+    if (!answered) return;
+    c.utoken = e.text;
+    c.loginrequest = g.sv.gamejolt->login(c.uname, c.utoken);
+  }
+}
+
+void on_http(Game& g, oControl& c, const AsyncEvent& e) {
+  GamejoltClient& gj = *g.sv.gamejolt;
+  gj.take_reply(e);
+  const int handle = gj.reply_handle();
+  if (handle == c.loginrequest) {
+    if (gj.reply_status() == 1) {
+      gj.open_session();
+      c.set_timer(oControl::pingTimer, kPingFrames);
+      c.httprequest[2] = gj.read_user_data("logincount");
+    } else {
+      const std::string& err = gj.reply_error();
+      g.sv.dialogs->message(err.empty() ? kNoReply : err);
+    }
+  } else if (handle == c.httprequest[2]) {
+    const int status = gj.reply_status();
+    if (status == 1)
+      gj.update_user_data("logincount", "1", "add");
+    else if (status == 0 && gj.reply_error() == kNoItem)
+      gj.set_user_data("logincount", "1");
+  }
+  gj.discard_reply();
+}
+}  // namespace
+
+void gamejolt_setup(Game& g, oControl& c) {
+  if (g.sv.gamejolt)
+    g.sv.gamejolt->setup(g.settings.get("GAMEJOLT_GAME_ID"), g.settings.get("GAMEJOLT_PRIVATE_KEY"),
+                         g.settings.get("GAMEJOLT_API_ROOT", GamejoltClient::kDefaultRoot));
   c.asyncdialog = {-1, -1};
   c.uname.clear();
   c.utoken.clear();
   c.loginrequest = -1;
   c.httprequest = {-1, -1, -1};
+  if (g.sv.gamejolt && g.sv.gamejolt->auto_login(g.launch)) {
+    g.sv.gamejolt->open_session();
+    c.set_timer(oControl::pingTimer, kPingFrames);
+  }
+  c.rel = 0;
 }
 
-void gamejolt_ping(Game&, oControl&) {}
+void gamejolt_ping(Game& g, oControl& c) {
+  if (g.sv.gamejolt) g.sv.gamejolt->ping_session("active");
+  c.set_timer(oControl::pingTimer, kPingFrames);
+}
 
-void gamejolt_update(Game&, oControl&) {}
+void gamejolt_update(Game& g, oControl& c) {
+  if (!g.sv.gamejolt) return;
+  GamejoltClient& gj = *g.sv.gamejolt;
+  if (g.desktop() && gj.logged_in() && c.rel == 0) {
+    c.rel = 1;
+    g.sv.dialogs->message(welcome(gj.user_name()));
+  }
+  if (!g.input.key_pressed("L")) return;
+  if (g.s.start != 0 && !(g.desktop() && g.engine.exists<oLose>())) return;
+  c.rel = 0;
+  if (c.asyncdialog[0] == -1 && !gj.logged_in()) {
+    c.asyncdialog[0] = g.sv.dialogs->text_input(kUserPrompt, "");
+  } else {
+    g.sv.dialogs->message(kLoggedOut);
+    gj.logout();
+  }
+}
 
-void gamejolt_reply(Game&, oControl&, const AsyncEvent&) {}
+void gamejolt_reply(Game& g, oControl& c, const AsyncEvent& e) {
+  if (!g.sv.gamejolt) return;
+  if (e.kind == AsyncEvent::Kind::Dialog)
+    on_dialog(g, c, e);
+  else
+    on_http(g, c, e);
+}
 
-void gamejolt_submit_score(Game&) {}
+void gamejolt_submit_score(Game& g) {
+  if (!g.sv.gamejolt) return;
+  const GameState& s = g.s;
+  g.sv.gamejolt->add_score(g.settings.get_int("GAMEJOLT_TABLE_BASE") + s.mode,
+                           commas(s.scr) + " points", s.scr, "");
+}
 
 }  // namespace zl

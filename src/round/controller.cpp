@@ -109,7 +109,9 @@ void oControl::draw(Game& g) {
 }
 
 // Dialog answers and HTTP replies all belong to the Game Jolt link.
-void oControl::async(Game& g, const AsyncEvent& e) { gamejolt_reply(g, *this, e); }
+void oControl::async(Game& g, const AsyncEvent& e) {
+  gamejolt_reply(g, *this, e);
+}
 
 void oControl::dump(Json& j) const {
   j["okayy"] = okayy;

@@ -20,6 +20,10 @@
 
 namespace zl {
 
+class AchievementService;
+class HttpClient;
+class GamejoltClient;
+
 inline constexpr int FRAME_RATE = 60;
 inline constexpr double PH = 256;  // height of one frame of sPlayer
 
@@ -30,6 +34,9 @@ struct Services {
   Dialogs* dialogs = nullptr;
   Screenshots* screenshots = nullptr;
   IniStore* ini = nullptr;
+  AchievementService* achievements = nullptr;
+  HttpClient* http = nullptr;
+  GamejoltClient* gamejolt = nullptr;  // signs and sends over http
 };
 
 struct Game {

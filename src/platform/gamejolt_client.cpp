@@ -1,0 +1,223 @@
+#include "platform/gamejolt_client.h"
+
+#include <openssl/evp.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/url.h"
+
+namespace zl {
+
+namespace {
+// Enough for any message the service writes; a box never gets a novel.
+constexpr std::size_t kMaxError = 500;
+
+std::string capped(std::string s) {
+  if (s.size() > kMaxError) s.resize(kMaxError);
+  return s;
+}
+
+// "success" comes as the text "true"/"false", or now and then as a boolean.
+int success_of(const nlohmann::json& v) {
+  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    if (s == "true") return 1;
+    if (s == "false") return 0;
+  }
+  return -1;
+}
+
+std::string text_of(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number()) return v.dump();
+  return "";
+}
+}  // namespace
+
+std::string md5_hex(const std::string& text) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  if (EVP_Digest(text.data(), text.size(), md, &len, EVP_md5(), nullptr) != 1) return "";
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += hex[md[i] >> 4];
+    out += hex[md[i] & 15];
+  }
+  return out;
+}
+
+void GamejoltClient::setup(std::string game_id, std::string private_key, std::string api_root) {
+  game_id_ = std::move(game_id);
+  key_ = std::move(private_key);
+  root_ = api_root.empty() ? kDefaultRoot : std::move(api_root);
+  if (root_.back() != '/') root_ += '/';
+}
+
+bool GamejoltClient::auto_login(const std::vector<std::pair<std::string, std::string>>& launch) {
+  if (launch.empty()) return false;
+  std::string name, token;
+  for (const auto& [k, v] : launch) {
+    if (k == "gjapi_username") name = v;
+    if (k == "gjapi_token") token = v;
+  }
+  name_ = std::move(name);
+  token_ = std::move(token);
+  return true;
+}
+
+void GamejoltClient::logout() {
+  name_.clear();
+  token_.clear();
+}
+
+std::string GamejoltClient::signed_url(const std::string& resource, const Params& params) const {
+  std::string url = root_ + resource;
+  char sep = '?';
+  for (const auto& [k, v] : params) {
+    url += sep;
+    url += k + "=" + percent_encode(v);
+    sep = '&';
+  }
+  const std::string signature = md5_hex(url + key_);
+  return url + sep + "signature=" + signature;
+}
+
+int GamejoltClient::send(const std::string& resource, Params params, Format f, Pending pending) {
+  Params all{{"game_id", game_id_}};
+  all.insert(all.end(), params.begin(), params.end());
+  all.emplace_back("format", f == Format::Dump ? "dump" : "json");
+  pending.format = f;
+  const int handle = http_.get(signed_url(resource, all));
+  pending_[handle] = std::move(pending);
+  return handle;
+}
+
+int GamejoltClient::login(const std::string& name, const std::string& token) {
+  return send("users/auth/", {{"username", name}, {"user_token", token}}, Format::Json,
+              {Format::Json, true, name, token});
+}
+
+int GamejoltClient::open_session() {
+  return send("sessions/open/", user());
+}
+
+int GamejoltClient::ping_session(const std::string& status) {
+  Params p = user();
+  p.emplace_back("status", status);
+  return send("sessions/ping/", p);
+}
+
+int GamejoltClient::award_trophy(long trophy_id) {
+  Params p = user();
+  p.emplace_back("trophy_id", std::to_string(trophy_id));
+  return send("trophies/add-achieved/", p);
+}
+
+int GamejoltClient::add_score(long table_id, const std::string& score, long sort,
+                              const std::string& extra) {
+  Params p = user();
+  p.insert(p.end(), {{"table_id", std::to_string(table_id)},
+                     {"score", score},
+                     {"sort", std::to_string(sort)},
+                     {"extra_data", extra}});
+  return send("scores/add/", p);
+}
+
+int GamejoltClient::read_user_data(const std::string& key) {
+  Params p = user();
+  p.emplace_back("key", key);
+  return send("data-store/", p, Format::Dump, {});
+}
+
+int GamejoltClient::set_user_data(const std::string& key, const std::string& data) {
+  Params p = user();
+  p.insert(p.end(), {{"key", key}, {"data", data}});
+  return send("data-store/set/", p);
+}
+
+int GamejoltClient::update_user_data(const std::string& key, const std::string& value,
+                                     const std::string& operation) {
+  Params p = user();
+  p.insert(p.end(), {{"key", key}, {"value", value}, {"operation", operation}});
+  return send("data-store/update/", p);
+}
+
+GamejoltClient::Reply GamejoltClient::parse_reply(Format f, int http_status,
+                                                  const std::string& body) {
+  Reply r;
+  if (http_status < 0) {
+    r.status = http_status;
+    return r;
+  }
+  const bool ok_http = http_status >= 200 && http_status < 300;
+  if (f == Format::Dump) {
+    const std::size_t nl = body.find('\n');
+    std::string head = body.substr(0, nl);
+    if (!head.empty() && head.back() == '\r') head.pop_back();
+    const std::string rest = nl == std::string::npos ? "" : body.substr(nl + 1);
+    if (head == "SUCCESS" && ok_http) {
+      r.status = 1;
+      r.data = rest;
+    } else if (head == "FAILURE") {
+      r.status = 0;
+      std::string msg = rest;
+      while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r')) msg.pop_back();
+      r.error = capped(std::move(msg));
+    }
+    return r;
+  }
+  const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+  if (!j.is_object() || !j.contains("response") || !j["response"].is_object()) return r;
+  const nlohmann::json& resp = j["response"];
+  const int success = resp.contains("success") ? success_of(resp["success"]) : -1;
+  if (success == 1 && ok_http) {
+    r.status = 1;
+    if (resp.contains("data")) r.data = text_of(resp["data"]);
+  } else if (success == 0) {
+    r.status = 0;
+    if (resp.contains("message")) r.error = capped(text_of(resp["message"]));
+  }
+  return r;
+}
+
+AsyncEvent GamejoltClient::reply_event(int handle, int http_status, std::string body) const {
+  auto it = pending_.find(handle);
+  const Format f = it == pending_.end() ? Format::Json : it->second.format;
+  const int status = parse_reply(f, http_status, body).status;
+  return {AsyncEvent::Kind::Http, handle, false, std::move(body), status};
+}
+
+void GamejoltClient::take_reply(const AsyncEvent& e) {
+  current_ = {};
+  current_.handle = e.handle;
+  if (auto it = pending_.find(e.handle); it != pending_.end()) {
+    current_.request = std::move(it->second);
+    pending_.erase(it);
+  }
+  if (e.status < 0) {
+    current_.reply.status = e.status;
+    return;
+  }
+  current_.reply = parse_reply(current_.request.format, 200, e.text);
+  // The event's status has the last word: it saw the real HTTP status.
+  if (current_.reply.status != e.status) current_.reply = {e.status, current_.reply.error, ""};
+}
+
+int GamejoltClient::reply_status() {
+  if (current_.reply.status == 1 && current_.request.login) {
+    name_ = current_.request.name;
+    token_ = current_.request.token;
+  }
+  return current_.reply.status;
+}
+
+void poll_gamejolt(HttpClient& http, const GamejoltClient& client,
+                   const std::function<void(const AsyncEvent&)>& post) {
+  http.poll([&](int handle, int status, std::string body) {
+    post(client.reply_event(handle, status, std::move(body)));
+  });
+}
+
+}  // namespace zl

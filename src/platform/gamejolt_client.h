@@ -1,0 +1,95 @@
+#pragma once
+// A client for Game Jolt's game API (v1): signed GET requests over HttpClient,
+// the linked account, and the reply the controller is looking at.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/async_event.h"
+#include "platform/http_client.h"
+
+namespace zl {
+
+// Lower-case hex MD5 of a text.
+std::string md5_hex(const std::string& text);
+
+class GamejoltClient {
+ public:
+  using Params = std::vector<std::pair<std::string, std::string>>;
+  enum class Format { Json, Dump };
+  struct Reply {
+    int status = -1;  // 1 success, 0 failure, negative: no usable reply
+    std::string error, data;
+  };
+  static constexpr const char* kDefaultRoot = "https://api.gamejolt.com/api/game/v1_2/";
+
+  explicit GamejoltClient(HttpClient& http) : http_(http) {}
+
+  // The private key is kept only to sign; nothing reads it back.
+  void setup(std::string game_id, std::string private_key, std::string api_root = kDefaultRoot);
+  // True when any launch parameter was given; gjapi_username and gjapi_token
+  // become the linked account as they are, unchecked.
+  bool auto_login(const std::vector<std::pair<std::string, std::string>>& launch);
+
+  int login(const std::string& name, const std::string& token);
+  bool logged_in() const { return !name_.empty(); }
+  const std::string& user_name() const { return name_; }
+  void logout();
+
+  int open_session();
+  int ping_session(const std::string& status);
+  int award_trophy(long trophy_id);
+  int add_score(long table_id, const std::string& score, long sort, const std::string& extra);
+  int read_user_data(const std::string& key);
+  int set_user_data(const std::string& key, const std::string& data);
+  int update_user_data(const std::string& key, const std::string& value,
+                       const std::string& operation);
+
+  // A finished transfer as the Http event the controller gets.
+  AsyncEvent reply_event(int handle, int http_status, std::string body) const;
+
+  // The reply being handled: take it, ask about it, discard it.
+  void take_reply(const AsyncEvent& e);
+  int reply_handle() const { return current_.handle; }
+  // A successful login reply links its account when its status is asked.
+  int reply_status();
+  const std::string& reply_error() const { return current_.reply.error; }
+  const std::string& reply_data() const { return current_.reply.data; }
+  void discard_reply() { current_ = {}; }
+
+  // The request URL: root + resource + encoded query, signed last.
+  std::string signed_url(const std::string& resource, const Params& params) const;
+  // Replies are untrusted: anything unexpected is "no usable reply".
+  static Reply parse_reply(Format f, int http_status, const std::string& body);
+
+ private:
+  struct Pending {
+    Format format = Format::Json;
+    bool login = false;
+    std::string name, token;  // of a login, linked on success
+  };
+  struct Current {
+    int handle = -1;
+    Pending request;
+    Reply reply;
+  };
+  int send(const std::string& resource, Params params, Format f, Pending pending);
+  int send(const std::string& resource, Params params) {
+    return send(resource, std::move(params), Format::Json, Pending{});
+  }
+  Params user() const { return {{"username", name_}, {"user_token", token_}}; }
+
+  HttpClient& http_;
+  std::string game_id_, key_, root_ = kDefaultRoot;
+  std::string name_, token_;
+  std::map<int, Pending> pending_;
+  Current current_;
+};
+
+// Polls the transfers and hands each finished one on as an Http event.
+void poll_gamejolt(HttpClient& http, const GamejoltClient& client,
+                   const std::function<void(const AsyncEvent&)>& post);
+
+}  // namespace zl

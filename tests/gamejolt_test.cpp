@@ -1,0 +1,397 @@
+// The Game Jolt link: signing, reply parsing, and the controller's account
+// flow against a strict loopback stand-in for the service.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "fake_gamejolt.h"
+#include "platform/gamejolt_client.h"
+#include "round/controller.h"
+#include "screens/lose.h"
+#include "test_game.h"
+
+namespace zl {
+namespace {
+
+using test::FakeGamejolt;
+using test::settle;
+using test::TestGame;
+using Launch = std::vector<std::pair<std::string, std::string>>;
+
+// A key made up for these tests; it signs nothing real.
+constexpr const char* kKey = "0badc0de0badc0de0badc0de0badc0de";
+constexpr const char* kUserPrompt = "Please enter your Game Jolt username.";
+constexpr const char* kTokenPrompt = "Please enter your Game Jolt user token.";
+constexpr const char* kLoggedOut =
+    "You have logged out of your Game Jolt account.  You can press L to log back in before or "
+    "after a round.";
+
+std::string welcome(const std::string& name) {
+  return "Hey, " + name +
+         "! Your scores and achievements will be synced with Game Jolt while you're logged in. "
+         "You can press L to logout before or after a round.";
+}
+
+TEST(GamejoltSigning, MatchesTheWorkedVectorAndSignsLast) {
+  EXPECT_EQ(md5_hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  HttpClient http;
+  GamejoltClient gj(http);
+  gj.setup("1", "secret", "http://127.0.0.1:8080/api/game/v1_2/");
+  EXPECT_EQ(
+      gj.signed_url(
+          "users/auth/",
+          {{"game_id", "1"}, {"username", "alice"}, {"user_token", "tok123"}, {"format", "json"}}),
+      "http://127.0.0.1:8080/api/game/v1_2/users/auth/"
+      "?game_id=1&username=alice&user_token=tok123&format=json"
+      "&signature=e672ec345b07b2a638ddc010ba21403d");
+  // Values are signed as sent: encoded.
+  const std::string url = gj.signed_url("scores/add/", {{"score", "1,234 points&x=#"}});
+  EXPECT_NE(url.find("?score=1%2C234%20points%26x%3D%23&signature="), std::string::npos) << url;
+}
+
+TEST(GamejoltReplies, AnythingUnexpectedIsNoUsableReply) {
+  using F = GamejoltClient::Format;
+  struct Case {
+    F format;
+    int http;
+    std::string body;
+    int status;
+    std::string error, data;
+  };
+  const Case cases[] = {
+      {F::Json, 200, R"({"response":{"success":"true"}})", 1, "", ""},
+      {F::Json, 200, R"({"response":{"success":true,"data":"7"}})", 1, "", "7"},
+      {F::Json, 200, R"({"response":{"success":"false","message":"Nope."}})", 0, "Nope.", ""},
+      {F::Json, 200, R"({"response":{"success":false}})", 0, "", ""},
+      {F::Json, 400, R"({"response":{"success":"false","message":"Bad."}})", 0, "Bad.", ""},
+      {F::Json, 500, R"({"response":{"success":"true"}})", -1, "", ""},
+      {F::Json, 200, R"({"response":{"success":"yes"}})", -1, "", ""},
+      {F::Json, 200, R"({"response":[1,2]})", -1, "", ""},
+      {F::Json, 200, R"({"response":{"success":"false","message":{"a":1}}})", 0, "", ""},
+      {F::Json, 200, "[]", -1, "", ""},
+      {F::Json, 200, "", -1, "", ""},
+      {F::Json, 200, std::string("{\"resp\0onse\"", 12), -1, "", ""},
+      {F::Json, 200, "<html>502</html>", -1, "", ""},
+      {F::Json, -7, "", -7, "", ""},
+      {F::Dump, 200, "SUCCESS\r\n41", 1, "", "41"},
+      {F::Dump, 200, "SUCCESS\n", 1, "", ""},
+      {F::Dump, 200, "FAILURE\r\nNo item with that key could be found.\r\n", 0,
+       "No item with that key could be found.", ""},
+      {F::Dump, 200, "FAILURE", 0, "", ""},
+      {F::Dump, 200, "success\r\n1", -1, "", ""},
+      {F::Dump, 200, "", -1, "", ""},
+      {F::Dump, 503, "SUCCESS\r\n1", -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto r = GamejoltClient::parse_reply(c.format, c.http, c.body);
+    EXPECT_EQ(r.status, c.status) << c.body;
+    EXPECT_EQ(r.error, c.error) << c.body;
+    EXPECT_EQ(r.data, c.data) << c.body;
+  }
+  // A service error text is shown to the player: it stays short.
+  const auto big = GamejoltClient::parse_reply(
+      F::Json, 200,
+      R"({"response":{"success":"false","message":")" + std::string(100000, 'x') + "\"}}");
+  EXPECT_EQ(big.status, 0);
+  EXPECT_LE(big.error.size(), 500u);
+}
+
+struct GamejoltLink : ::testing::Test {
+  FakeGamejolt fake{"4242", kKey};
+
+  std::unique_ptr<TestGame> game(PlatformKind kind = PlatformKind::Desktop, Launch launch = {},
+                                 bool dead_server = false) {
+    return std::make_unique<TestGame>(kind, [&](Game& g) {
+      if (!dead_server) fake.configure(g);
+      g.settings.set("GAMEJOLT_TABLE_BASE", "100");
+      g.launch = launch;
+    });
+  }
+  static oControl& control(TestGame& t) { return *t.g->engine.first<oControl>(); }
+  // One scripted input line in the next frame.
+  static void input(TestGame& t, const std::string& line) {
+    ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " " + line + "\n"), "");
+    t.run(1);
+  }
+  // Answers the open dialog directly: tokens may hold characters a script line cannot.
+  static void answer(TestGame& t, const std::string& text) {
+    const int h = t.dialogs.take_open();
+    ASSERT_NE(h, -1);
+    t.g->engine.post({AsyncEvent::Kind::Dialog, h, true, text, 0});
+    t.run(1);
+  }
+  static void login(TestGame& t, const std::string& name, const std::string& token) {
+    input(t, "key L");
+    answer(t, name);
+    answer(t, token);
+    ASSERT_TRUE(settle(t));
+  }
+  std::vector<std::string> resources() const {
+    std::vector<std::string> out;
+    for (const auto& r : fake.requests()) out.push_back(r.resource);
+    return out;
+  }
+};
+
+TEST_F(GamejoltLink, LaunchedWithAnAccountLinksItUncheckedAndWelcomesOnce) {
+  fake.add_user("alice", "tok");
+  auto t = game(PlatformKind::Desktop, {{"gjapi_username", "alice"}, {"gjapi_token", "tok"}});
+  EXPECT_EQ(control(*t).timer_left(oControl::pingTimer), 30 * FRAME_RATE);
+  ASSERT_TRUE(settle(*t));
+  t->run(30);
+  EXPECT_TRUE(t->gamejolt.logged_in());
+  EXPECT_EQ(t->dialogs.messages, std::vector<std::string>{welcome("alice")});
+  EXPECT_EQ(control(*t).rel, 1);
+  // No users/auth/: the launcher's account is taken as it is; nor is it counted.
+  ASSERT_EQ(resources(), std::vector<std::string>{"sessions/open/"});
+  EXPECT_TRUE(fake.requests()[0].success);
+  EXPECT_EQ(fake.user_data("alice", "logincount"), std::nullopt);
+}
+
+TEST_F(GamejoltLink, LaunchParametersWithoutANameStillOpenASessionAndPing) {
+  auto t = game(PlatformKind::Desktop, {{"gjapi_token", "tok"}});
+  t->run(30 * FRAME_RATE);
+  ASSERT_TRUE(settle(*t));
+  EXPECT_FALSE(t->gamejolt.logged_in());
+  EXPECT_TRUE(t->dialogs.messages.empty());
+  ASSERT_EQ(resources(), (std::vector<std::string>{"sessions/open/", "sessions/ping/"}));
+  for (const auto& r : fake.requests()) {
+    EXPECT_EQ(r.params.at("username"), "");
+    EXPECT_EQ(r.params.at("user_token"), "tok");
+  }
+}
+
+TEST_F(GamejoltLink, NoLaunchParametersNoSessionAndNoPing) {
+  auto t = game();
+  EXPECT_EQ(control(*t).timer_left(oControl::pingTimer), -1);
+  t->run(30 * FRAME_RATE + 10);
+  ASSERT_TRUE(settle(*t));
+  EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(GamejoltLink, PingsEveryThirtySeconds) {
+  fake.add_user("alice", "tok");
+  auto t = game(PlatformKind::Desktop, {{"gjapi_username", "alice"}, {"gjapi_token", "tok"}});
+  t->run(30 * FRAME_RATE - 1);
+  EXPECT_EQ(control(*t).timer_left(oControl::pingTimer), 1);
+  EXPECT_EQ(t->http.pending(), 0);
+  t->run(1);
+  EXPECT_EQ(control(*t).timer_left(oControl::pingTimer), 30 * FRAME_RATE);
+  ASSERT_TRUE(settle(*t));
+  t->run(control(*t).timer_left(oControl::pingTimer));
+  ASSERT_TRUE(settle(*t));
+  const auto pings = fake.requests("sessions/ping/");
+  ASSERT_EQ(pings.size(), 2u);
+  for (const auto& p : pings) {
+    EXPECT_TRUE(p.success) << p.message;
+    EXPECT_EQ(p.params.at("status"), "active");
+  }
+}
+
+TEST_F(GamejoltLink, LoginsThroughTheLKeyAreCountedAndLogoutForgetsTheAccount) {
+  // The token needs every character encoded on its way.
+  const std::string token = "t0k#&=+ %/?x";
+  fake.add_user("alice_1", token);
+  auto t = game();
+  t->run(1);
+  input(*t, "key L");
+  EXPECT_EQ(t->dialogs.prompts, std::vector<std::string>{kUserPrompt});
+  answer(*t, "alice_1");
+  EXPECT_EQ(t->dialogs.prompts.back(), kTokenPrompt);
+  EXPECT_EQ(control(*t).uname, "alice_1");
+  EXPECT_EQ(control(*t).asyncdialog[0], -1);
+  answer(*t, token);
+  EXPECT_NE(control(*t).loginrequest, -1);
+  ASSERT_TRUE(settle(*t));
+
+  EXPECT_TRUE(t->gamejolt.logged_in());
+  EXPECT_EQ(fake.user_data("alice_1", "logincount"), "1");
+  EXPECT_EQ(resources(), (std::vector<std::string>{"users/auth/", "sessions/open/", "data-store/",
+                                                   "data-store/set/"}));
+  EXPECT_EQ(fake.requests("data-store/")[0].params.at("format"), "dump");
+  EXPECT_EQ(fake.requests("data-store/")[0].message, "No item with that key could be found.");
+  const int ping = control(*t).timer_left(oControl::pingTimer);
+  EXPECT_GT(ping, 30 * FRAME_RATE - 60);
+  EXPECT_EQ(t->dialogs.messages, std::vector<std::string>{welcome("alice_1")});
+
+  input(*t, "key L");
+  EXPECT_EQ(t->dialogs.messages.back(), kLoggedOut);
+  EXPECT_FALSE(t->gamejolt.logged_in());
+  EXPECT_EQ(t->gamejolt.user_name(), "");
+  // The session is left to time out; the pings go on.
+  EXPECT_GT(control(*t).timer_left(oControl::pingTimer), 0);
+  const auto sent = fake.requests().size();
+
+  login(*t, "alice_1", token);
+  EXPECT_EQ(t->dialogs.prompts.size(), 4u);
+  EXPECT_EQ(fake.user_data("alice_1", "logincount"), "2");
+  const auto update = fake.requests("data-store/update/");
+  ASSERT_EQ(update.size(), 1u);
+  EXPECT_EQ(update[0].params.at("operation"), "add");
+  EXPECT_EQ(update[0].params.at("value"), "1");
+  EXPECT_EQ(fake.requests().size(), sent + 4);
+  EXPECT_EQ(t->dialogs.messages.back(), welcome("alice_1"));
+  EXPECT_EQ(fake.requests("data-store/set/").size(), 1u);
+}
+
+TEST_F(GamejoltLink, RefusedOrUnansweredLoginShowsWhyAndStartsOver) {
+  struct Case {
+    bool dead_server;
+    std::string shown;
+  };
+  for (const Case& c : {Case{false, "No such user with the credentials passed in could be found."},
+                        Case{true, "Could not reach Game Jolt. Please try again later."}}) {
+    auto t = game(PlatformKind::Desktop, {}, c.dead_server);
+    t->run(1);
+    login(*t, "mallory", "guess");
+    EXPECT_FALSE(t->gamejolt.logged_in());
+    ASSERT_EQ(t->dialogs.messages, std::vector<std::string>{c.shown});
+    EXPECT_EQ(control(*t).timer_left(oControl::pingTimer), -1);
+    input(*t, "key L");
+    EXPECT_EQ(t->dialogs.prompts.back(), kUserPrompt);
+    EXPECT_EQ(t->dialogs.prompts.size(), 3u);
+  }
+  EXPECT_EQ(resources(), std::vector<std::string>{"users/auth/"});
+}
+
+TEST_F(GamejoltLink, CancelledOrEmptyAnswersLeaveNothingPending) {
+  // Answered through the script, as the headless harness does.
+  const std::vector<std::vector<std::string>> cases = {
+      {"cancel"}, {"text "}, {"text bob", "cancel"}, {"text bob", "text "}};
+  for (const auto& answers : cases) {
+    auto t = game();
+    t->run(1);
+    input(*t, "key L");
+    for (const auto& a : answers) input(*t, a);
+    ASSERT_TRUE(settle(*t));
+    EXPECT_EQ(control(*t).asyncdialog[0], -1);
+    EXPECT_EQ(control(*t).loginrequest, -1);
+    input(*t, "key L");
+    EXPECT_EQ(t->dialogs.prompts.back(), kUserPrompt) << answers.back();
+    EXPECT_NE(control(*t).asyncdialog[0], -1);
+    EXPECT_TRUE(t->dialogs.messages.empty());
+  }
+  EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(GamejoltLink, LWhileTheNameDialogIsOpenLogsOut) {
+  auto t = game();
+  t->run(1);
+  input(*t, "key L");
+  input(*t, "key L");
+  EXPECT_EQ(t->dialogs.prompts.size(), 1u);
+  EXPECT_EQ(t->dialogs.messages, std::vector<std::string>{kLoggedOut});
+}
+
+TEST_F(GamejoltLink, LWorksBeforeTheFirstJumpAndOnTheDesktopRoundEnd) {
+  struct Case {
+    PlatformKind kind;
+    int start;
+    bool round_end, opens;
+  };
+  const Case cases[] = {
+      {PlatformKind::Desktop, 0, false, true},  {PlatformKind::IOS, 0, false, true},
+      {PlatformKind::Desktop, 1, false, false}, {PlatformKind::Android, 1, false, false},
+      {PlatformKind::Desktop, 1, true, true},   {PlatformKind::IOS, 1, true, false},
+      {PlatformKind::Android, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    auto t = game(c.kind);
+    t->run(300);
+    t->g->s.start = c.start;
+    if (c.round_end) t->g->engine.create<oLose>(0, 0);
+    input(*t, "key L");
+    EXPECT_EQ(t->dialogs.prompts.size(), c.opens ? 1u : 0u)
+        << static_cast<int>(c.kind) << " start " << c.start << " lose " << c.round_end;
+  }
+}
+
+TEST_F(GamejoltLink, EveryRoundEndSubmitsItsScoreLinkedOrNot) {
+  fake.add_user("alice", "tok");
+  auto desktop = game(PlatformKind::Desktop, {{"gjapi_username", "alice"}, {"gjapi_token", "tok"}});
+  auto phone = game(PlatformKind::IOS, {{"gjapi_username", "alice"}, {"gjapi_token", "tok"}});
+  auto unlinked = game(PlatformKind::Android);
+  for (TestGame* t : {desktop.get(), phone.get(), unlinked.get()}) {
+    t->run(300);
+    for (long score : {1234L, 7L}) {
+      t->g->s.mode = 3;
+      t->g->s.scr = score;
+      t->g->engine.create<oLose>(0, 0);
+      ASSERT_TRUE(settle(*t));
+      t->g->engine.destroy_all<oLose>();
+      t->run(1);
+    }
+  }
+  const auto sent = fake.requests("scores/add/");
+  ASSERT_EQ(sent.size(), 6u);
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].params.at("table_id"), "103");
+    EXPECT_EQ(sent[i].params.at("score"), i % 2 == 0 ? "1,234 points" : "7 points");
+    EXPECT_EQ(sent[i].params.at("sort"), i % 2 == 0 ? "1234" : "7");
+    EXPECT_EQ(sent[i].params.at("extra_data"), "");
+  }
+  EXPECT_EQ(sent[4].params.at("username"), "");
+  EXPECT_EQ(sent[4].message, "You must pass in a user/guest for this score.");
+  EXPECT_EQ(fake.scores().size(), 4u);
+  // The phones never welcome.
+  EXPECT_EQ(desktop->dialogs.messages, std::vector<std::string>{welcome("alice")});
+  EXPECT_TRUE(phone->dialogs.messages.empty());
+}
+
+// The key and a user's token never show: not in the dump, not in a message, not
+// on the wire (the key), not in anything the game prints.
+TEST_F(GamejoltLink, SecretsNeverShow) {
+  const std::string token = "utok-9f8e7d";
+  fake.add_user("alice", token);
+  {
+    auto t = game();
+    t->run(1);
+    login(*t, "alice", "wrong-token");
+    login(*t, "alice", token);
+    ASSERT_TRUE(t->gamejolt.logged_in());
+    const std::string dump = dump_frame(*t->g, t->frame, {}, {}).dump();
+    for (const std::string& secret : {std::string(kKey), token}) {
+      EXPECT_EQ(dump.find(secret), std::string::npos);
+      for (const auto& m : t->dialogs.messages) EXPECT_EQ(m.find(secret), std::string::npos) << m;
+    }
+  }
+  for (const auto& r : fake.requests()) EXPECT_EQ(r.target.find(kKey), std::string::npos);
+
+  // The whole program, the key given as users give it: in the environment.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zl_gj_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "input.txt") << "5 key L\n6 text alice\n7 text " << token << "\n";
+  const std::string cmd = "ZINDALOO_GAMEJOLT_PRIVATE_KEY=" + std::string(kKey) + " " + ZL_BINARY +
+                          " --headless --frames 2000 --save-dir " + dir.string() + " --input " +
+                          (dir / "input.txt").string() + " --set GAMEJOLT_API_ROOT=" + fake.root() +
+                          " --set GAMEJOLT_GAME_ID=4242 --trace - --dump-state " +
+                          (dir / "dump.json").string() + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0);
+  std::ifstream dump_in(dir / "dump.json");
+  const std::string dump((std::istreambuf_iterator<char>(dump_in)), {});
+  fs::remove_all(dir);
+  EXPECT_FALSE(out.empty());
+  EXPECT_FALSE(dump.empty());
+  for (const std::string& secret : {std::string(kKey), token}) {
+    EXPECT_EQ(out.find(secret), std::string::npos);
+    EXPECT_EQ(dump.find(secret), std::string::npos);
+  }
+  // The program's own login was signed with that key, and its reply came back
+  // to the controller, which opened the session.
+  const auto auth = fake.requests("users/auth/");
+  ASSERT_EQ(auth.size(), 3u);
+  EXPECT_TRUE(auth[2].success) << auth[2].message;
+  EXPECT_EQ(fake.requests("sessions/open/").size(), 2u);
+}
+
+}  // namespace
+}  // namespace zl
