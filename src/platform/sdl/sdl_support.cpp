@@ -23,14 +23,14 @@ std::string executable_dir() {
 std::array<long, idx(Sound::Count)> sound_lengths(const AssetTable& assets, int frame_rate) {
   std::array<long, idx(Sound::Count)> out{};
   for (int i = 0; i < idx(Sound::Count); ++i) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
     const std::string path = assets.dir() + "/" + assets.sound_file(static_cast<Sound>(i));
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) continue;
-    const long frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frame_bytes > 0 && spec.freq > 0)
-      out[i] = static_cast<long>(static_cast<double>(len) / frame_bytes / spec.freq * frame_rate);
+    if (!SDL_LoadWAV(path.c_str(), &format, &buf, &len)) continue;
+    const long frame_bytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frame_bytes > 0 && format.freq > 0)
+      out[i] = static_cast<long>(static_cast<double>(len) / frame_bytes / format.freq * frame_rate);
     SDL_FreeWAV(buf);
   }
   return out;
