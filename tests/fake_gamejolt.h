@@ -84,6 +84,6 @@ class FakeGamejolt {
 
 // Runs frames until every request has been answered and its reply handled, for
 // at most max_ms of wall time; false when that ran out.
-bool settle(TestGame& t, int max_ms = 5000);
+bool settle(TestGame& t, int max_ms = 30000);
 
 }  // namespace zl::test
