@@ -30,19 +30,9 @@ std::vector<int> bottom_passes(const Game& g) {
     double y = r.rope_y;
     int up = r.up;
     const double speed = r.ID == 0 ? g.s.sp : g.s.sp2;
-    for (int j = 0; j < kHorizon && speed > 0; ++j) {
-      if (up == 1) {
-        if (rgt(y, r.limit_top))
-          y -= speed;
-        else
-          up = 0;
-      } else if (rlt(y, r.limit_bottom)) {
-        y += speed;
-      } else {
-        up = 1;
+    for (int j = 0; j < kHorizon && speed > 0; ++j)
+      if (swing_step(y, up, speed, r.limit_top, r.limit_bottom) == RopeTurn::Bottom)
         out.push_back(j);
-      }
-    }
   });
   std::sort(out.begin(), out.end());
   return out;

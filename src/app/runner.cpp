@@ -210,14 +210,16 @@ int run_game(const Options& o) {
     return 1;
   }
   UnavailableAchievements achievements;
-  Services sv{&app.draw(), &app.audio(),  &app.browser(), &app.dialogs(), &app.screenshots(),
-              ini.get(),   &achievements, &http,          &gamejolt};
+  Services sv{nullptr,   &app.audio(),  &app.browser(), &app.dialogs(), &app.screenshots(),
+              ini.get(), &achievements, &http,          &gamejolt};
   Game g(o.platform, sv, assets);
   // Dialog answers arrive between frames, like every other reply.
   app.set_async_sink([&g](const AsyncEvent& e) { g.engine.post(e); });
   const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
   setup(g, dw, dh);
   app.open_window(g.screen, "Zindaloo");
+  // The scene start draws nothing, so the canvas can follow the fitted window.
+  g.sv.draw = &app.draw();
   long f = 0;
   app.run(
       g.input,

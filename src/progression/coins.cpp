@@ -14,6 +14,11 @@ namespace {
 constexpr double kBankMargin = 32;
 constexpr long kDiamondWorth = 25;
 
+// A coin shrinks as it nears the bank point.
+double bank_scale(const Game& g, double x, double y) {
+  return point_distance(x, y, g.W() - kBankMargin, g.H() - kBankMargin) / g.H();
+}
+
 // One of n equally likely outcomes is a coin.
 bool one_in(Game& g, long n) {
   return g.rng.range(1, n) == 1;
@@ -49,7 +54,7 @@ void oCoin::create(Game& g) {
   gravity = 0.8;
   diamond = static_cast<int>(g.rng.range(0, 500));
   // Sized for its place already, so its first frame does not pop.
-  xscale = yscale = point_distance(x, y, g.W() - kBankMargin, g.H() - kBankMargin) / g.H();
+  xscale = yscale = bank_scale(g, x, y);
   if (is_diamond()) g.snd(Sound::sndDiamond);
 }
 
@@ -63,7 +68,7 @@ void oCoin::update(Game& g) {
     return;
   }
   if (rlt(x, bank_x)) x += (bank_x - x) / 20;
-  xscale = yscale = point_distance(x, y, bank_x, bank_y) / g.H();
+  xscale = yscale = bank_scale(g, x, y);
 }
 
 void oCoin::draw(Game& g) {

@@ -72,11 +72,13 @@ void save_read(Game& g) {
     // Values the game could not use (an item past its category, a direction of
     // 0, a mode of 12) read as their defaults instead of indexing past a table.
     const bool usable = std::isfinite(v) && v == std::floor(v) && v >= static_cast<double>(lo) &&
-                        v <= static_cast<double>(hi) && (key != "Direction" || v != 0);
+                        v <= static_cast<double>(hi);
     field =
         static_cast<std::remove_reference_t<decltype(field)>>(usable ? static_cast<long>(v) : def);
   });
   ini.close();
+  // The direction is a sign: a stored 0 reads as the default too.
+  if (g.s.dirr == 0) g.s.dirr = 1;
 }
 
 }  // namespace zl

@@ -94,32 +94,44 @@ void oRope::update(Game& g) {
   if (s.mode == 2 && ID == 1) rope_y = mid + s.ry1;
 }
 
-void oRope::swing(Game& g) {
-  GameState& s = g.s;
-  const double speed = ID == 0 ? s.sp : s.sp2;
+RopeTurn swing_step(double& rope_y, int& up, double speed, double limit_top, double limit_bottom) {
   if (up == 1) {
-    depth = 2 * s.dirr;
     if (rgt(rope_y, limit_top)) {
       rope_y -= speed;
-    } else {
-      up = 0;
+      return RopeTurn::None;
+    }
+    up = 0;
+    return RopeTurn::Top;
+  }
+  if (rlt(rope_y, limit_bottom)) {
+    rope_y += speed;
+    return RopeTurn::None;
+  }
+  up = 1;
+  return RopeTurn::Bottom;
+}
+
+void oRope::swing(Game& g) {
+  GameState& s = g.s;
+  depth = (up == 1 ? 2 : -2) * s.dirr;
+  switch (swing_step(rope_y, up, ID == 0 ? s.sp : s.sp2, limit_top, limit_bottom)) {
+    case RopeTurn::Top: {
       s.grace = 0;
       if (s.x2 == 1) spawn_coin(g);
       oPlayer* p = g.engine.first<oPlayer>();
       if (p && p->max_ach == 1) s.hat_on = 0;
+      break;
     }
-  } else {
-    depth = -2 * s.dirr;
-    if (rlt(rope_y, limit_bottom))
-      rope_y += speed;
-    else
+    case RopeTurn::Bottom:
       bottom_pass(g);
+      break;
+    case RopeTurn::None:
+      break;
   }
 }
 
 void oRope::bottom_pass(Game& g) {
   GameState& s = g.s;
-  up = 1;
   s.jumpz += 1;
   g.snd(Sound::sndRopeTurn);
   if (ID == 0 && !g.engine.exists<oLose>()) apply_turn_rule(s, g.rng);

@@ -39,6 +39,11 @@ class oRope : public Object {
   void draw_knobs(Game& g);
 };
 
+// One swing step of a rope's middle point: it moves by the speed, or turns in
+// the first step that finds it at or past its limit (without moving then).
+enum class RopeTurn { None, Top, Bottom };
+RopeTurn swing_step(double& rope_y, int& up, double speed, double limit_top, double limit_bottom);
+
 // A strip textured with a sprite frame along a curve.
 void draw_path_sprite(Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
                       double frame, double repeat_along, double repeat_across, Colour colour,

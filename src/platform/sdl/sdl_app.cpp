@@ -37,55 +37,6 @@ class CanvasScreenshots : public Screenshots {
   bool save_png(const std::string& path) override { return canvas && canvas->save_png(path); }
 };
 
-// The Draw handed out by draw(): it may be taken before the window (and so
-// the real canvas) exists, so it forwards to whichever canvas is current,
-// passing its own text state and view along.
-class CanvasProxy : public Draw {
- public:
-  Draw* to = nullptr;
-
-  void begin_frame() override { sync().begin_frame(); }
-  void end_frame() override { sync().end_frame(); }
-  void sprite(Spr s, double frame, double x, double y, double xscale, double yscale, double angle,
-              Colour tint, double alpha) override {
-    sync().sprite(s, frame, x, y, xscale, yscale, angle, tint, alpha);
-  }
-  void sprite_tiled(Spr s, double frame, double x, double y) override {
-    sync().sprite_tiled(s, frame, x, y);
-  }
-  void sprite_part(Spr s, double frame, double left, double top, double w, double h, double x,
-                   double y, double xscale, double yscale, Colour tint, double alpha) override {
-    sync().sprite_part(s, frame, left, top, w, h, x, y, xscale, yscale, tint, alpha);
-  }
-  void rect(double x1, double y1, double x2, double y2, Colour c, double alpha) override {
-    sync().rect(x1, y1, x2, y2, c, alpha);
-  }
-  void round_rect(double x1, double y1, double x2, double y2, double radius, Colour c,
-                  double alpha) override {
-    sync().round_rect(x1, y1, x2, y2, radius, c, alpha);
-  }
-  void text(double x, double y, const std::string& text, double xscale, double yscale, double angle,
-            double line_sep, double wrap_width) override {
-    sync().text(x, y, text, xscale, yscale, angle, line_sep, wrap_width);
-  }
-  void strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) override {
-    sync().strip(s, frame, vertices, repeat);
-  }
-  double text_width(const std::string& text) override { return sync().text_width(text); }
-
- private:
-  Draw& sync() {
-    const TextStyle& st = style();
-    to->set_font(st.font);
-    to->set_colour(st.colour);
-    to->set_alpha(st.alpha);
-    to->set_halign(st.halign);
-    to->set_valign(st.valign);
-    to->set_view(view());
-    return *to;
-  }
-};
-
 }  // namespace
 
 struct SdlApp::Impl {
@@ -97,7 +48,6 @@ struct SdlApp::Impl {
   bool vsync = false;
   int view_w = 640, view_h = 960;
   std::unique_ptr<SdlCanvas> canvas;
-  CanvasProxy proxy;
   std::unique_ptr<SdlAudio> audio;
   SdlBrowser browser;
   CanvasScreenshots shots;
@@ -349,7 +299,6 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   m.canvas =
       std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.fitting_scale());
   m.shots.canvas = m.canvas.get();
-  m.proxy.to = m.canvas.get();
 }
 
 Draw& SdlApp::draw() {
@@ -359,8 +308,7 @@ Draw& SdlApp::draw() {
     m.canvas = SdlCanvas::offscreen(m.assets, m.view_w, m.view_h);
     m.shots.canvas = m.canvas.get();
   }
-  m.proxy.to = m.canvas.get();
-  return m.proxy;
+  return *m.canvas;
 }
 
 Audio& SdlApp::audio() {

@@ -30,6 +30,8 @@ class SdlApp {
   // display's usable area opens scaled down to fit; the view stays as fitted.
   void open_window(const ScreenFit& fit, const std::string& title);
 
+  // The window's canvas once open_window has run (an offscreen one before, or
+  // when no window could be opened); ask for it after opening the window.
   Draw& draw();
   Audio& audio();
   Screenshots& screenshots();
