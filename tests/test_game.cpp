@@ -40,6 +40,8 @@ TestGame::TestGame(PlatformKind kind, const std::function<void(Game&)>& prepare)
   g->settings.load_file(std::string(ZL_SOURCE_DIR) + "/config/zindaloo.ini");
   // Tests never reach the real service: a closed loopback port unless a test's own.
   g->settings.set("GAMEJOLT_API_ROOT", "http://127.0.0.1:9/api/game/v1_2/");
+  // Tests drive the developer keys; a test of the player's build sets 0 in prepare.
+  g->settings.set("TESTING", "1");
   g->screen.display_w = 640;
   g->screen.display_h = 960;
   prepare(*g);

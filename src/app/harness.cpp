@@ -1,5 +1,6 @@
 #include "app/harness.h"
 
+#include <limits>
 #include <sstream>
 
 #include "platform/headless/headless_services.h"
@@ -19,8 +20,12 @@ std::string InputScript::parse(const std::string& text) {
     ScriptEvent e;
     if (!(ls >> frame)) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      if (frame != 0) return "line " + std::to_string(n) + ": frame number out of range";
       return "line " + std::to_string(n) + ": no frame number";
     }
+    // A key's release lands one frame later, so the last frame is never taken.
+    if (frame < 0 || frame == std::numeric_limits<long>::max())
+      return "line " + std::to_string(n) + ": frame number out of range";
     if (!(ls >> e.verb)) return "line " + std::to_string(n) + ": no event";
     const auto bad = [&] { return "line " + std::to_string(n) + ": bad " + e.verb + " event"; };
     if (e.verb == "down" || e.verb == "move") {

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace zl {
@@ -16,9 +17,13 @@ namespace {
 bool to_long(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   out = std::strtol(s.c_str(), &end, 10);
-  return *end == '\0';
+  return *end == '\0' && errno == 0;
 }
+
+// The largest display side taken: far past any screen, well inside int.
+constexpr long kMaxDisplaySide = 100000;
 
 }  // namespace
 
@@ -56,8 +61,8 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
       const auto x = v->find('x');
       long w = 0, h = 0;
       if (x == std::string::npos || !to_long(v->substr(0, x), w) || !to_long(v->substr(x + 1), h) ||
-          w <= 0 || h <= 0)
-        error = "--display wants WxH, not " + *v;
+          w <= 0 || h <= 0 || w > kMaxDisplaySide || h > kMaxDisplaySide)
+        error = "--display wants WxH, each 1 to " + std::to_string(kMaxDisplaySide) + ", not " + *v;
       else
         o.display = {static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--frames") {

@@ -11,6 +11,7 @@
 #include "app/bot.h"
 #include "app/harness.h"
 #include "platform/achievement_service.h"
+#include "platform/file_io.h"
 #include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
@@ -33,7 +34,8 @@ std::string data_root() {
   if (const char* env = std::getenv("ZINDALOO_DATA_DIR")) return env;
   const fs::path exe = executable_dir();
   for (const fs::path& p : {exe, exe / "..", exe / "../share/zindaloo"})
-    if (!exe.empty() && fs::exists(p / "assets/sprites.json")) return p.lexically_normal().string();
+    if (std::error_code ec; !exe.empty() && fs::exists(p / "assets/sprites.json", ec))
+      return p.lexically_normal().string();
   return ZL_SOURCE_DIR;
 }
 
@@ -71,9 +73,12 @@ class Recorder {
       } else {
         file_.open(*o.trace_file);
         trace_ = &file_;
+        if (!file_) fail("cannot write " + *o.trace_file);
       }
     }
   }
+  // The first thing that could not be written, or "".
+  const std::string& error() const { return error_; }
   bool wants_shot(long frame) const {
     for (const auto& [f, _] : o_.screenshots)
       if (f == frame) return true;
@@ -83,20 +88,30 @@ class Recorder {
   void after_frame(Game& g, long frame, const std::vector<std::string>& sounds,
                    const std::vector<std::string>& opened, Save&& save) {
     for (const auto& [f, file] : o_.screenshots)
-      if (f == frame && !save(file))
-        std::fprintf(stderr, "zindaloo: cannot write %s\n", file.c_str());
-    if (trace_) *trace_ << dump_frame(g, frame, sounds, opened).dump() << '\n';
+      if (f == frame && !save(file)) fail("cannot write screenshot " + file);
+    if (trace_ && error_.empty()) {
+      *trace_ << dump_frame(g, frame, sounds, opened).dump() << '\n';
+      if (!*trace_) fail("cannot write " + *o_.trace_file);
+    }
     last_ = frame;
   }
   void finish(Game& g, const std::vector<std::string>& sounds,
               const std::vector<std::string>& opened) {
-    if (trace_) trace_->flush();
+    if (trace_ && trace_ != &std::cout) {
+      file_.close();
+      if (!file_) fail("cannot write " + *o_.trace_file);
+    } else if (trace_ && !trace_->flush()) {
+      fail("cannot write the trace to standard output");
+    }
     if (!o_.dump_file) return;
     const std::string text = dump_frame(g, last_, sounds, opened).dump(1) + "\n";
     if (*o_.dump_file == "-") {
-      std::cout << text;
+      if (!(std::cout << text << std::flush)) fail("cannot write the dump to standard output");
     } else {
-      std::ofstream(*o_.dump_file) << text;
+      std::ofstream out(*o_.dump_file);
+      out << text;
+      out.close();
+      if (!out) fail("cannot write " + *o_.dump_file);
     }
   }
 
@@ -105,14 +120,26 @@ class Recorder {
   std::ofstream file_;
   std::ostream* trace_ = nullptr;
   long last_ = -1;
+  std::string error_;
+
+  // Each failure is told once, as it happens; the run goes on and exits 1.
+  void fail(const std::string& what) {
+    std::fprintf(stderr, "zindaloo: %s\n", what.c_str());
+    if (error_.empty()) error_ = what;
+  }
 };
 
 std::string read_file(const std::string& path, bool& ok) {
-  std::ifstream in(path);
-  ok = static_cast<bool>(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  ok = read_regular_file(path, text);
+  return text;
+}
+
+// The working folder for screenshots; "." when it has been deleted under us.
+std::string work_dir() {
+  std::error_code ec;
+  const fs::path p = fs::current_path(ec);
+  return ec ? "." : p.string();
 }
 
 }  // namespace
@@ -124,8 +151,10 @@ int run_game(const Options& o) {
     std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
     return 1;
   }
-  std::string save_dir = o.save_dir ? *o.save_dir : user_data_dir();
-  if (save_dir.empty()) save_dir = ".";
+  const std::string chosen = o.save_dir ? *o.save_dir : user_data_dir();
+  const std::string save_dir = chosen.empty() ? std::string(".") : chosen;
+  // A named save folder that does not exist yet is made (the save then lands there).
+  if (std::error_code ec; o.save_dir) fs::create_directories(save_dir, ec);
 
   InputScript script;
   if (o.input_file) {
@@ -144,6 +173,7 @@ int run_game(const Options& o) {
   auto ini = make_file_ini_store();
   HeadlessDialogs dialogs;
   Recorder rec(o);
+  if (!rec.error().empty()) return 1;
   Bot bot;
   HttpClient http;
   GamejoltClient gamejolt(http);
@@ -156,7 +186,7 @@ int run_game(const Options& o) {
     g.bot = o.bot;
     g.launch = o.launch;
     g.save_dir = save_dir;
-    g.work_dir = fs::current_path().string();
+    g.work_dir = work_dir();
     load_settings(g.settings, o, root, save_dir);
     if (o.headless) keep_headless_offline(g.settings, o);
     g.screen.display_w = dw;
@@ -176,6 +206,8 @@ int run_game(const Options& o) {
       if (!canvas)
         canvas =
             SdlCanvas::offscreen(assets, static_cast<int>(game->W()), static_cast<int>(game->H()));
+      // Too large a view for an offscreen canvas: no image, the run goes on.
+      if (!canvas) return false;
       canvas->begin_frame();
       draw.replay(*canvas);
       canvas->end_frame();
@@ -201,7 +233,7 @@ int run_game(const Options& o) {
       g.input.end_frame();
     }
     rec.finish(g, sound_names(audio.played_this_frame()), browser.opened);
-    return 0;
+    return rec.error().empty() ? 0 : 1;
   }
 
   SdlApp app(assets);
@@ -235,7 +267,7 @@ int run_game(const Options& o) {
       },
       o.frames);
   rec.finish(g, {}, {});
-  return 0;
+  return rec.error().empty() ? 0 : 1;
 }
 
 }  // namespace zl

@@ -22,7 +22,7 @@ void post(Game& g, int ach, double percent) {
 // desktop each one sends its trophy, linked or not.
 void completed(Game& g, int ach) {
   if (g.desktop() && g.sv.gamejolt)
-    g.sv.gamejolt->award_trophy(g.settings.get_int("GAMEJOLT_TROPHY_BASE") + ach);
+    g.sv.gamejolt->award_trophy(g.settings.get_int("GAMEJOLT_TROPHY_BASE", 0, 0, kIdLimit) + ach);
 }
 
 double percent(long value, long target) {

@@ -113,7 +113,7 @@ void gamejolt_reply(Game& g, oControl& c, const AsyncEvent& e) {
 void gamejolt_submit_score(Game& g) {
   if (!g.sv.gamejolt) return;
   const GameState& s = g.s;
-  g.sv.gamejolt->add_score(g.settings.get_int("GAMEJOLT_TABLE_BASE") + s.mode,
+  g.sv.gamejolt->add_score(g.settings.get_int("GAMEJOLT_TABLE_BASE", 0, 0, kIdLimit) + s.mode,
                            commas(s.scr) + " points", s.scr, "");
 }
 

@@ -28,14 +28,14 @@ class Screenshots {
   virtual bool save_png(const std::string& path) = 0;
 };
 
-// Whole-file INI access: open, read or write numbers, close.
+// Whole-file INI access: open, read or write whole numbers, close.
 class IniStore {
  public:
   virtual ~IniStore() = default;
   virtual bool exists(const std::string& path) = 0;
   virtual void open(const std::string& path) = 0;
-  virtual double read(const std::string& section, const std::string& key, double def) = 0;
-  virtual void write(const std::string& section, const std::string& key, double value) = 0;
+  virtual long read(const std::string& section, const std::string& key, long def) = 0;
+  virtual void write(const std::string& section, const std::string& key, long value) = 0;
   virtual void close() = 0;
 };
 

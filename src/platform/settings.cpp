@@ -2,14 +2,18 @@
 
 #include <SimpleIni.h>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include "platform/file_io.h"
 
 namespace zl {
 
 bool Settings::load_file(const std::string& path) {
   CSimpleIniA ini;
   ini.SetUnicode(true);
-  if (ini.LoadFile(path.c_str()) < 0) return false;
+  std::string bytes;
+  if (!read_regular_file(path, bytes) || ini.LoadData(bytes) < 0) return false;
   CSimpleIniA::TNamesDepend keys;
   ini.GetAllKeys("settings", keys);
   for (const auto& k : keys) values_[k.pItem] = ini.GetValue("settings", k.pItem, "");
@@ -25,8 +29,14 @@ long Settings::get_int(const std::string& name, long def) const {
   auto it = values_.find(name);
   if (it == values_.end() || it->second.empty()) return def;
   char* end = nullptr;
-  long v = std::strtol(it->second.c_str(), &end, 10);
-  return end && *end == '\0' ? v : def;
+  errno = 0;
+  const long v = std::strtol(it->second.c_str(), &end, 10);
+  return end && *end == '\0' && errno == 0 ? v : def;
+}
+
+long Settings::get_int(const std::string& name, long def, long lo, long hi) const {
+  const long v = get_int(name, def);
+  return v >= lo && v <= hi ? v : def;
 }
 
 bool Settings::is_secret(const std::string& name) {

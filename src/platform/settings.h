@@ -6,6 +6,10 @@
 
 namespace zl {
 
+// The highest id base a setting may give: adding a mode or an achievement
+// index to it can never overflow.
+inline constexpr long kIdLimit = 1L << 40;
+
 class Settings {
  public:
   // Reads the [settings] section of an INI file; a missing file changes nothing.
@@ -13,7 +17,10 @@ class Settings {
   void set(const std::string& name, const std::string& value) { values_[name] = value; }
   bool has(const std::string& name) const { return values_.count(name) > 0; }
   std::string get(const std::string& name, const std::string& def = "") const;
+  // A whole number; anything else (or out of range for long) gives def.
   long get_int(const std::string& name, long def = 0) const;
+  // The same, also def outside lo..hi.
+  long get_int(const std::string& name, long def, long lo, long hi) const;
   const std::map<std::string, std::string>& all() const { return values_; }
 
   // Names whose values are never shown or dumped.

@@ -1,6 +1,5 @@
 #include "progression/save_file.h"
 
-#include <cmath>
 #include <limits>
 
 #include "round/game.h"
@@ -59,7 +58,7 @@ void save_update(Game& g) {
   IniStore& ini = *g.sv.ini;
   ini.open(save_path(g));
   each_key(g.s, [&](const std::string& key, auto& field, long, long, long) {
-    ini.write(kSection, key, static_cast<double>(field));
+    ini.write(kSection, key, static_cast<long>(field));
   });
   ini.close();
 }
@@ -68,13 +67,10 @@ void save_read(Game& g) {
   IniStore& ini = *g.sv.ini;
   ini.open(save_path(g));
   each_key(g.s, [&](const std::string& key, auto& field, long def, long lo, long hi) {
-    const double v = ini.read(kSection, key, static_cast<double>(def));
+    const long v = ini.read(kSection, key, def);
     // Values the game could not use (an item past its category, a direction of
     // 0, a mode of 12) read as their defaults instead of indexing past a table.
-    const bool usable = std::isfinite(v) && v == std::floor(v) && v >= static_cast<double>(lo) &&
-                        v <= static_cast<double>(hi);
-    field =
-        static_cast<std::remove_reference_t<decltype(field)>>(usable ? static_cast<long>(v) : def);
+    field = static_cast<std::remove_reference_t<decltype(field)>>(v >= lo && v <= hi ? v : def);
   });
   ini.close();
   // The direction is a sign: a stored 0 reads as the default too.

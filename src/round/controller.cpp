@@ -36,7 +36,8 @@ void oControl::create(Game& g) {
   s.memes = 0;
   s.TU = 0;
   s.TIME = 45;
-  s.TESTING = 1;
+  // Developer keys only where the settings ask for them, never for players.
+  s.TESTING = g.settings.get_int("TESTING", 0) == 1 ? 1 : 0;
   // Double taps never become secondary presses on our backends: nothing to turn off.
   fill_service_ids(g);
   s.palette = Palette{};
@@ -169,11 +170,16 @@ int save_screenshot(Game& g, const std::string& name, const std::string& folder)
   std::string path;
   for (int n = 0;; ++n) {
     path = g.work_dir + "/" + folder + name + "_" + std::to_string(n) + ".png";
-    if (!std::filesystem::exists(path)) break;
+    // A name that cannot even be checked ends the search too; the save then fails.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found ||
+        ec)
+      break;
   }
   // A missing folder is not created: the image is simply not written.
   if (g.sv.screenshots) g.sv.screenshots->save_png(path);
-  return std::filesystem::exists(path) ? 1 : 0;
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) ? 1 : 0;
 }
 
 }  // namespace zl

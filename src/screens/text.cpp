@@ -10,7 +10,10 @@ constexpr double kWrapWidth = 576, kLineSep = 32, kDrop = 4;
 }
 
 std::string commas(long value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
+  // Through the unsigned magnitude: the lowest long has no positive twin.
+  const unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::string digits = std::to_string(magnitude);
   std::string out;
   const std::size_t first = (digits.size() - 1) % 3 + 1;
   out = digits.substr(0, first);
