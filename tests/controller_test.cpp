@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "progression/save_file.h"
 #include "round/player.h"
 #include "round/rope.h"
 #include "screens/renderer.h"
@@ -158,6 +159,31 @@ TEST_F(ScreenshotTest, NamesNeverOverwriteAndAMissingFolderWritesNothing) {
   t.g->s.TESTING = 0;
   EXPECT_EQ(save_screenshot(*t.g, "scr1", "folder/"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "folder/scr1_4.png"));
+}
+
+}  // namespace
+}  // namespace zl
+
+namespace zl {
+namespace {
+
+// Players get TESTING 0: R, X, Shift and the right button then do nothing.
+TEST(ControllerTest, DeveloperKeysDoNothingForPlayers) {
+  test::TestGame t(PlatformKind::Desktop, [](Game& g) { g.settings.set("TESTING", "0"); });
+  t.run(260);
+  GameState& s = t.g->s;
+  EXPECT_EQ(s.TESTING, 0);
+  s.coins = 777;
+  save_update(*t.g);
+  const std::string f = std::to_string(t.frame);
+  ASSERT_EQ(
+      t.script.parse(f + " key X\n" + f + " key R\n" + f + " keydown SHIFT\n" + f + " rdown\n"),
+      "");
+  t.run(2);
+  EXPECT_EQ(s.coins, 777);
+  EXPECT_EQ(t.g->engine.first<oControl>()->okayy, 1);  // no restart
+  EXPECT_EQ(s.skippp, 0);
+  EXPECT_EQ(save_screenshot(*t.g, "scr1", "folder/"), 0);
 }
 
 }  // namespace

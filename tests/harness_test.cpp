@@ -1,7 +1,9 @@
 // The command-line harness: the dump, the trace and their determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -106,6 +108,48 @@ TEST_F(HarnessTest, ScreenshotIsAPngOfTheAskedFrame) {
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
+// What cannot be written or read ends the run with 1 and one line naming it.
+TEST_F(HarnessTest, FailuresToWriteOrReadExitNonZeroWithOneLine) {
+  std::ofstream(dir / "big.txt") << "9223372036854775807 key A\n";
+  const struct {
+    std::string args, says;
+  } cases[] = {
+      {"--dump-state " + (dir / "no/such/d.json").string(), "cannot write"},
+      {"--trace " + (dir / "no/such/t.jsonl").string(), "cannot write"},
+      {"--dump-state /dev/full", "cannot write /dev/full"},
+      {"--trace /dev/full", "cannot write /dev/full"},
+      {"--input " + dir.string(), "cannot read"},
+      {"--input " + (dir / "big.txt").string(), "frame number out of range"},
+      {"--screenshot 2:" + (dir / "no/such/s.png").string(), "cannot make screenshot"},
+      // a view too large for an offscreen canvas: reported, the run goes on
+      {"--platform ios --display 20000x20000 --screenshot 2:" + (dir / "s.png").string(),
+       "cannot make screenshot"},
+  };
+  for (const auto& c : cases) {
+    const Result r = zindaloo("--frames 5 " + c.args + save());
+    EXPECT_NE(r.code, 0) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+  }
+}
+
+TEST_F(HarnessTest, DeveloperKeysAreASettingAndAMissingSaveFolderIsMade) {
+  const fs::path nested = dir / "a" / "b";
+  Result r = zindaloo("--frames 1 --dump-state - --save-dir " + nested.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["state"]["TESTING"], 0);
+  EXPECT_TRUE(fs::is_regular_file(nested / "zindaloo.ini"));
+  r = zindaloo("--frames 1 --dump-state - --set TESTING=1" + save());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["state"]["TESTING"], 1);
+  // A deleted working folder is no reason to stop.
+  const fs::path gone = dir / "gone";
+  const std::string cmd = "mkdir " + gone.string() + " && cd " + gone.string() + " && rmdir " +
+                          gone.string() + " && " + ZL_BINARY + " --headless --frames 30" + save() +
+                          " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
 TEST(OptionsTest, ParsesTheHarnessAndRejectsNonsense) {
   std::string err;
   Options o =
@@ -119,8 +163,14 @@ TEST(OptionsTest, ParsesTheHarnessAndRejectsNonsense) {
   EXPECT_EQ(o.screenshots.at(0), (std::pair<long, std::string>{5, "a.png"}));
   EXPECT_EQ(o.sets.at(0), (std::pair<std::string, std::string>{"SITE_URL", "x=y"}));
   EXPECT_EQ(o.launch.at(0), (std::pair<std::string, std::string>{"gjapi_username", "ann"}));
-  for (const auto& bad : std::vector<std::vector<std::string>>{
-           {"--display", "12"}, {"--frames"}, {"--platform", "amiga"}, {"--bogus"}, {"stray"}}) {
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"--display", "12"},
+                                                               {"--display", "3000000000x960"},
+                                                               {"--display", "4294967296x960"},
+                                                               {"--frames", "99999999999999999999"},
+                                                               {"--frames"},
+                                                               {"--platform", "amiga"},
+                                                               {"--bogus"},
+                                                               {"stray"}}) {
     err.clear();
     parse_options(bad, err);
     EXPECT_NE(err, "") << bad[0];

@@ -88,7 +88,7 @@ class Recorder {
   void after_frame(Game& g, long frame, const std::vector<std::string>& sounds,
                    const std::vector<std::string>& opened, Save&& save) {
     for (const auto& [f, file] : o_.screenshots)
-      if (f == frame && !save(file)) fail("cannot write screenshot " + file);
+      if (f == frame && !save(file)) fail("cannot make screenshot " + file);
     if (trace_ && error_.empty()) {
       *trace_ << dump_frame(g, frame, sounds, opened).dump() << '\n';
       if (!*trace_) fail("cannot write " + *o_.trace_file);
@@ -124,6 +124,7 @@ class Recorder {
 
   // Each failure is told once, as it happens; the run goes on and exits 1.
   void fail(const std::string& what) {
+    if (what == error_) return;
     std::fprintf(stderr, "zindaloo: %s\n", what.c_str());
     if (error_.empty()) error_ = what;
   }

@@ -155,6 +155,9 @@ SdlCanvas::~SdlCanvas() {
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetTable& assets, int w, int h) {
+  // SDL would try to allocate any size asked for; past this the machine runs out first.
+  constexpr long kMaxPixels = 1L << 26;
+  if (static_cast<long>(std::max(1, w)) * std::max(1, h) > kMaxPixels) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
                                                         SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
