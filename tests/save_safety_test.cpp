@@ -101,11 +101,19 @@ TEST(SaveSafetyTest, NumbersReadWholeAndInsideTheRangeOfLong) {
 
   test::TestGame t;
   restart_with(t, "[Save]\nCoins = 9223372036854775807\nHi 2 = 500.7\nPlays = 1e3\n");
-  EXPECT_EQ(t.g->s.coins, LONG_MAX);
+  // A counter keeps room for the game's additions: past 2^62 it reads as 2^62.
+  EXPECT_EQ(t.g->s.coins, 1L << 62);
   EXPECT_EQ(t.g->s.hi[2], 501);
   EXPECT_EQ(t.g->s.playz, 1000);
   save_update(*t.g);
-  EXPECT_EQ(stored(save_path(*t.g), "Coins"), "9223372036854775807");
+  EXPECT_EQ(stored(save_path(*t.g), "Coins"), "4611686018427387904");
+  restart_with(t, "[Save]\nCoins = -9223372036854775808\nHops = 4611686018427387903\n");
+  EXPECT_EQ(t.g->s.coins, -(1L << 62));
+  EXPECT_EQ(t.g->s.hopz, 4611686018427387903);
+  Bot bot;  // plays rounds: counters and the balance grow without overflow
+  t.bot = &bot;
+  t.run(6000);
+  EXPECT_GT(t.g->s.hopz, 4611686018427387903);
 }
 
 TEST(SaveSafetyTest, AnUnreadableSaveIsMovedAsideOnceBeforeTheFirstWrite) {

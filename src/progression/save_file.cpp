@@ -1,6 +1,6 @@
 #include "progression/save_file.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "round/game.h"
 
@@ -9,7 +9,9 @@ namespace zl {
 namespace {
 
 constexpr const char* kSection = "Save";
-constexpr long kAny = std::numeric_limits<long>::max();
+// Counters and balances: far past anything a player reaches, yet with room
+// for every addition the game makes to them to stay inside a long.
+constexpr long kAny = 1L << 62;
 
 // Calls f(key, field, default, lowest, highest) for every stored key, in the
 // order they are written and read. Index 0 of the item families is never
@@ -70,7 +72,9 @@ void save_read(Game& g) {
     const long v = ini.read(kSection, key, def);
     // Values the game could not use (an item past its category, a direction of
     // 0, a mode of 12) read as their defaults instead of indexing past a table.
-    field = static_cast<std::remove_reference_t<decltype(field)>>(v >= lo && v <= hi ? v : def);
+    // Counters beyond their bound keep as much as they can: the bound.
+    const long used = lo == -kAny ? std::clamp(v, lo, hi) : v >= lo && v <= hi ? v : def;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(used);
   });
   ini.close();
   // The direction is a sign: a stored 0 reads as the default too.
