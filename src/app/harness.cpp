@@ -105,7 +105,8 @@ Json dump_frame(Game& g, long frame, const std::vector<std::string>& sounds,
   j["platform"] = platform_name(g.kind);
   j["view"] = rect(g.screen.view);
   j["port"] = rect(g.screen.port);
-  j["window"] = rect(g.screen.window);
+  // Android has no window of its own: nothing was set, so nothing is shown.
+  j["window"] = g.screen.window_set ? rect(g.screen.window) : Json(nullptr);
   j["surface"] = rect(g.screen.surface);
   j["state"] = dump_state(g.s);
   Json objects = Json::object();
