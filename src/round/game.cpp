@@ -15,6 +15,9 @@ void Game::randomize() {
 
 void start_game(Game& g) {
   g.engine.set_scene_start([&g] {
+    // A new scene starts silent, as at launch: its own flash starts the music,
+    // which would otherwise play over the old scene's loop.
+    if (g.sv.audio) g.sv.audio->stop_all();
     // The fitter first: the controller's set-up reads the view size.
     g.engine.create<oResize>(0, 0);
     g.engine.create<oControl>(0, 0);
