@@ -52,12 +52,10 @@ void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs) {
   if (it == events_.end()) return;
   for (const ScriptEvent& e : it->second) {
     if (e.verb == "down" || e.verb == "move") {
-      in.x = in.raw_x = e.x;
-      in.y = in.raw_y = e.y;
-      if (e.verb == "down") in.pressed = in.held = true;
+      in.device_move(e.x, e.y, e.x, e.y);
+      if (e.verb == "down") in.device_press();
     } else if (e.verb == "up") {
-      in.released = true;
-      in.held = false;
+      in.device_release();
     } else if (e.verb == "rdown") {
       in.rpressed = in.rheld = true;
     } else if (e.verb == "rup") {

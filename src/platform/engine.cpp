@@ -18,6 +18,7 @@ void Engine::start_scene() {
 }
 
 void Engine::step() {
+  if (frame_start_) frame_start_();
   deliver_events();
   fire_timers();
   run_updates();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "round/controller.h"
+#include "screens/key_actions.h"
 #include "screens/resize.h"
 
 namespace zl {
@@ -23,6 +24,9 @@ void start_game(Game& g) {
     g.engine.create<oControl>(0, 0);
   });
   g.engine.set_game_restart_hook([&g] { g.fitted = false; });
+  // Keys and pad buttons reach the rules as the one pointer, whichever
+  // backend (or script) delivered them.
+  g.engine.set_frame_start([&g] { key_actions(g); });
   g.engine.set_draw_hooks(
       [&g] {
         g.draw().set_view(g.screen.view);
