@@ -69,6 +69,8 @@ TEST(ControllerTest, IntroEndsWithResetThenTheJumperTwoFramesLater) {
   EXPECT_EQ(t.g->s.playz, 1);
   EXPECT_EQ(t.g->engine.count<oRope>(), 1);
   EXPECT_FALSE(t.g->engine.exists<oPlayer>());
+  // reset, run by a timer, armed the sweep for one frame: it has not fired yet.
+  EXPECT_EQ(control(t).timer_left(oControl::ropeSweepTimer), 1);
   t.run(2);
   ASSERT_TRUE(t.g->engine.exists<oPlayer>());
   const oPlayer& p = *t.g->engine.first<oPlayer>();

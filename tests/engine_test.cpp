@@ -77,6 +77,40 @@ TEST_F(EngineTest, TimerSetToNFiresNFramesLaterAndCanRearm) {
   EXPECT_EQ(r->timer_left(0), 2);
 }
 
+// Whatever object or index a timer belongs to, one armed by another timer's
+// handler for N frames fires N frames later, never in the frame that armed it.
+TEST_F(EngineTest, TimerArmedFromAHandlerFiresNFramesLater) {
+  struct Arming : Probe {
+    Probe* other = nullptr;
+    explicit Arming(std::string n) : Probe(std::move(n), 0, 0) {}
+    void timer(Game& g, int i) override {
+      Probe::timer(g, i);
+      if (i == 0) {
+        set_timer(3, 1);         // a later index of the same object
+        other->set_timer(0, 1);  // an object later in creation order
+        other->set_timer(1, 2);
+      }
+    }
+  };
+  auto* a = e.create<Arming>(0, 0, "a");
+  auto* b = e.create<Probe>(0, 0, "b", 0, 0);
+  a->other = b;
+  a->set_timer(0, 1);
+  journal.clear();
+  e.step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"timer a 0", "update a y=0", "update b y=0",
+                                               "draw a y=0", "draw b y=0"}));
+  EXPECT_EQ(a->timer_left(3), 1);
+  EXPECT_EQ(b->timer_left(0), 1);
+  journal.clear();
+  e.step();
+  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 2),
+            (std::vector<std::string>{"timer a 3", "timer b 0"}));
+  journal.clear();
+  e.step();
+  EXPECT_EQ(journal.front(), "timer b 1");
+}
+
 TEST_F(EngineTest, RemovalWaitsForTheEndOfTheFrameAndSkipsLaterPasses) {
   struct Killer : Probe {
     Probe* victim = nullptr;

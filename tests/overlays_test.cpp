@@ -333,6 +333,31 @@ TEST_F(BannerTest, TwoBannersHoldTheHiLineUpUntilOneIsLeft) {
   EXPECT_DOUBLE_EQ(g.s.memes, 64 * 0.8) << "alone and leaving, it lowers the line";
 }
 
+// A mixer that layers every loop it is asked for, as a real one would, to see
+// how many music loops the game has running.
+struct LayeringAudio : Audio {
+  int music = 0;
+  void play(Sound) override {}
+  void loop(Sound s, int) override { music += s == Sound::sndMusic; }
+  bool is_playing(Sound s) override { return s == Sound::sndMusic && music > 0; }
+  void stop_all() override { music = 0; }
+};
+
+TEST(MusicTest, OneLoopAtATimeAcrossRestarts) {
+  for (const char* key : {"R", "X"}) {
+    test::TestGame t;
+    LayeringAudio audio;
+    t.g->sv.audio = &audio;
+    t.run(300);
+    ASSERT_EQ(audio.music, 1) << key;  // the flash started it
+    ASSERT_EQ(t.script.parse("300 key " + std::string(key) + "\n"), "");
+    t.run(2);
+    EXPECT_EQ(audio.music, 0) << key;  // the new scene's intro is silent, as at launch
+    t.run(300);
+    EXPECT_EQ(audio.music, 1) << key;
+  }
+}
+
 TEST_F(OverlayTest, ConfettiStartsAboveTheViewAndFlipsMovesAndSpreads) {
   oConfetti* c = g.engine.create<oConfetti>(0, 0);
   const double W = g.W(), H = g.H();

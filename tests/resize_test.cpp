@@ -107,5 +107,14 @@ TEST(ResizeTest, RunsOncePerRunNotAtASceneRestart) {
   EXPECT_DOUBLE_EQ(t.g->W(), 1000);
 }
 
+TEST(ResizeTest, TheDumpShowsNoWindowWhereNoneWasSet) {
+  test::TestGame android(PlatformKind::Android, 1080, 1920);
+  EXPECT_TRUE(dump_frame(*android.g, 0, {}, {})["window"].is_null());
+  test::TestGame ios(PlatformKind::IOS, 750, 1334);
+  const Json w = dump_frame(*ios.g, 0, {}, {})["window"];
+  EXPECT_EQ(w["w"], 750);
+  EXPECT_EQ(w["left"], 0);
+}
+
 }  // namespace
 }  // namespace zl

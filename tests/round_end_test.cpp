@@ -88,6 +88,32 @@ TEST_F(RoundEndFlow, ButtonsArriveAfterHalfASecondInTheirOrder) {
   EXPECT_LT(button(0)->depth, button(5)->depth);
 }
 
+TEST_F(RoundEndFlow, ButtonsDrawAtTheirRolesSizeFromTheFirstFrame) {
+  trip();
+  t.run(FRAME_RATE / 2);
+  ASSERT_TRUE(g.engine.exists<oButton>());
+  struct Case {
+    Spr icon;
+    double sc;
+  };
+  for (const Case& c : {Case{Spr::sRedo, 1}, Case{Spr::sSound, 0.4}, Case{Spr::sTwitter, 0.5},
+                        Case{Spr::sDir, 0.3}, Case{Spr::sShuffle, 0.3}}) {
+    const auto& calls = t.draw.calls();
+    auto it = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& d) {
+      return d.kind == DrawCall::Kind::Sprite && d.sprite == c.icon;
+    });
+    ASSERT_NE(it, calls.end()) << c.sc;
+    EXPECT_DOUBLE_EQ(it->xscale, c.sc * 0.2) << c.sc;  // one grow-in step: ts = 0.2
+    // Its disc, drawn just before it in the role's colour and size.
+    auto disc = std::find_if(std::make_reverse_iterator(it), calls.rend(), [](const DrawCall& d) {
+      return d.kind == DrawCall::Kind::Sprite && d.sprite == Spr::sCircle;
+    });
+    ASSERT_NE(disc, calls.rend());
+    EXPECT_DOUBLE_EQ(disc->xscale, c.sc * 0.2) << c.sc;
+  }
+  EXPECT_EQ(button(0)->color, g.s.palette.lime);
+}
+
 TEST_F(RoundEndFlow, ButtonsFireOnlyOnceGrownAndOnlyReleasedOverThem) {
   trip();
   t.run(FRAME_RATE / 2);

@@ -209,6 +209,36 @@ TEST_F(ShopTest, ClosingWaitsForTheBarToBeBackInView) {
   EXPECT_DOUBLE_EQ(g.screen.view.y, 0);
 }
 
+TEST_F(ShopTest, TheCornerStaysShutWhileTheRoundEndScreenCloses) {
+  t.run(20);
+  tap(320, 784);  // replay
+  ASSERT_EQ(g.s.redo, 1);
+  press(100, 100);
+  // Held on the corner through the whole closing sequence and into the next round.
+  while (g.engine.exists<oLose>()) {
+    EXPECT_FALSE(g.engine.exists<oShop>());
+    t.run(1);
+  }
+  t.run(30);
+  EXPECT_FALSE(g.engine.exists<oShop>());
+  release();
+}
+
+TEST_F(ShopTest, RestartingFromAScrolledShopStartsTheSceneAtTheTop) {
+  open();
+  fling();
+  t.run(30);
+  ASSERT_GT(g.screen.view.y, 100);
+  t.script = InputScript();
+  ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " key R\n"), "");
+  t.run(2);
+  ASSERT_FALSE(g.engine.exists<oShop>());
+  EXPECT_DOUBLE_EQ(g.screen.view.x, 0);
+  EXPECT_DOUBLE_EQ(g.screen.view.y, 0);
+  t.run(1);
+  EXPECT_DOUBLE_EQ(t.draw.view().y, 0);  // what the next frame is drawn with
+}
+
 TEST_F(ShopTest, BuyingNeedsTheWholePrice) {
   struct Case {
     long coins;

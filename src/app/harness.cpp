@@ -57,12 +57,10 @@ void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs) {
   if (it == events_.end()) return;
   for (const ScriptEvent& e : it->second) {
     if (e.verb == "down" || e.verb == "move") {
-      in.x = in.raw_x = e.x;
-      in.y = in.raw_y = e.y;
-      if (e.verb == "down") in.pressed = in.held = true;
+      in.device_move(e.x, e.y, e.x, e.y);
+      if (e.verb == "down") in.device_press();
     } else if (e.verb == "up") {
-      in.released = true;
-      in.held = false;
+      in.device_release();
     } else if (e.verb == "rdown") {
       in.rpressed = in.rheld = true;
     } else if (e.verb == "rup") {
@@ -110,7 +108,8 @@ Json dump_frame(Game& g, long frame, const std::vector<std::string>& sounds,
   j["platform"] = platform_name(g.kind);
   j["view"] = rect(g.screen.view);
   j["port"] = rect(g.screen.port);
-  j["window"] = rect(g.screen.window);
+  // Android has no window of its own: nothing was set, so nothing is shown.
+  j["window"] = g.screen.window_set ? rect(g.screen.window) : Json(nullptr);
   j["surface"] = rect(g.screen.surface);
   j["state"] = dump_state(g.s);
   Json objects = Json::object();

@@ -18,6 +18,7 @@ void Engine::start_scene() {
 }
 
 void Engine::step() {
+  if (frame_start_) frame_start_();
   deliver_events();
   fire_timers();
   run_updates();
@@ -37,17 +38,25 @@ void Engine::deliver_events() {
 }
 
 // Objects created during a pass wait for the next pass; objects removed during
-// a pass are skipped from then on.
+// a pass are skipped from then on. Every timer counts down before any handler
+// runs, so a timer armed by a handler (for N frames) fires N frames later,
+// whichever object or index it belongs to.
 void Engine::fire_timers() {
-  for (Object* o : live()) {
-    for (int i = 0; i < kMaxTimers && o->alive(); ++i) {
+  struct Due {
+    Object* o;
+    int i;
+  };
+  std::vector<Due> due;
+  for (Object* o : live())
+    for (int i = 0; i < kMaxTimers; ++i) {
       int& left = o->timers_[i];
       if (left > 0 && --left == 0) {
         left = -1;
-        o->timer(game_, i);
+        due.push_back({o, i});
       }
     }
-  }
+  for (const Due& d : due)
+    if (d.o->alive()) d.o->timer(game_, d.i);
 }
 
 void Engine::run_updates() {

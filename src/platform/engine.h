@@ -69,6 +69,9 @@ class Engine {
 
   void post(const AsyncEvent& e) { events_.push_back(e); }
 
+  // Runs first in every frame, before anything reads this frame's input.
+  void set_frame_start(std::function<void()> fn) { frame_start_ = std::move(fn); }
+
   // Wrap the draw passes, e.g. in the begin and end of the drawing surface.
   void set_draw_hooks(std::function<void()> before, std::function<void()> after) {
     before_draw_ = std::move(before);
@@ -90,7 +93,7 @@ class Engine {
   Game& game_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::deque<AsyncEvent> events_;
-  std::function<void()> scene_start_, game_restart_hook_, before_draw_, after_draw_;
+  std::function<void()> scene_start_, game_restart_hook_, frame_start_, before_draw_, after_draw_;
   std::uint64_t next_serial_ = 1;
   std::uint64_t frame_ = 0;
   bool scene_restart_ = false, game_restart_ = false;

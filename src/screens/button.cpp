@@ -67,6 +67,9 @@ void oButton::draw(Game& g) {
   if (input.released && in == 1 && ts > 0.95 && s.redo == 0 && !covered) activate(g);
   if (rlt(ts, 1)) ts += (1 - ts) / 5;
 
+  // The role's size factor and colour first: the disc, the touch radius and
+  // the icon all scale by them, from the first drawn frame on.
+  style(g.s);
   const double size = scale * sc * ts * shr;
   g.draw().sprite(Spr::sCircle, 0, x, y, size, size, 0, color, 1);
 
@@ -91,25 +94,43 @@ void oButton::draw(Game& g) {
   if (s.inn == 1 && ID != kReplay) in = 0;
 }
 
+void oButton::style(const GameState& gs) {
+  const Palette& p = gs.palette;
+  switch (ID) {
+    case kReplay:
+      sc = 1, color = p.lime;
+      break;
+    case kSound:
+    case kMode:
+      sc = 0.4, color = kPureWhite;
+      break;
+    case kShare:
+      sc = 0.5, color = p.twitter_blue;
+      break;
+    case kDirection:
+    case kShuffle:
+      sc = 0.3, color = p.white;
+      break;
+    default:
+      break;
+  }
+}
+
 void oButton::draw_role(Game& g, double s) {
   GameState& gs = g.s;
   const Palette& p = gs.palette;
   Draw& d = g.draw();
   switch (ID) {
     case kReplay:
-      sc = 1, color = p.lime;
       d.sprite(Spr::sRedo, 0, x, y, s, s, 0, p.white, 1);
       break;
     case kSound:
-      sc = 0.4, color = kPureWhite;
       d.sprite(Spr::sSound, gs.sound, x, y, s, s, 0, gs.sound == 1 ? p.dkgreen : p.red, 1);
       break;
     case kShare:
-      sc = 0.5, color = p.twitter_blue;
       d.sprite(Spr::sTwitter, 0, x, y, s, s, 0, p.white, 1);
       break;
     case kMode: {
-      sc = 0.4, color = kPureWhite;
       d.set_font(Font::fntText);
       d.set_colour(p.dkblue);
       d.set_alpha(1);
@@ -125,11 +146,9 @@ void oButton::draw_role(Game& g, double s) {
       break;
     }
     case kDirection:
-      sc = 0.3, color = p.white;
       d.sprite(Spr::sDir, gs.dirr == 1 ? 1 : 0, x, y, s, s);
       break;
     case kShuffle:
-      sc = 0.3, color = p.white;
       d.sprite(Spr::sShuffle, gs.shuffle, x, y, s, s);
       break;
     default:

@@ -10,6 +10,8 @@
 
 namespace zl {
 
+struct GameState;
+
 class oButton : public Object {
  public:
   static constexpr std::string_view Kind = "oButton";
@@ -27,6 +29,7 @@ class oButton : public Object {
 
  private:
   void activate(Game& g);
+  void style(const GameState& gs);
   void draw_role(Game& g, double s);
 };
 

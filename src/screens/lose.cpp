@@ -146,9 +146,11 @@ void oLose::draw(Game& g) {
   draw_text_shadow(d, W / 2 + in, H / 3 + 72 - gy, line);
 
   draw_corners(g);
-  // Holding the shop corner opens the shop once; the popup keeps it shut.
-  if (g.input.held && g.input.x < 200 && g.input.y < 200 && !g.engine.exists<oShop>() &&
-      !g.engine.exists<oReward>())
+  // Holding the shop corner opens the shop once; the popup keeps it shut, and so
+  // does the closing sequence: a shop opened then would outlive this screen and
+  // hide the next round.
+  if (s.redo == 0 && g.input.held && g.input.x < 200 && g.input.y < 200 &&
+      !g.engine.exists<oShop>() && !g.engine.exists<oReward>())
     g.engine.create<oShop>(0, 0);
 }
 

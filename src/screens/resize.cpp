@@ -39,8 +39,11 @@ void resize(Game& g) {
   g.fitted = true;
 }
 
+// Sizes are fitted once per run, but every scene starts with the view at the
+// origin: a restart from a scrolled shop must not leave the new scene scrolled.
 void oResize::create(Game& g) {
   if (!g.fitted) resize(g);
+  g.screen.view.x = g.screen.view.y = 0;
 }
 
 }  // namespace zl

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr int kMaxCatchUp = 4;
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
+
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
 class SdlBrowser : public Browser {
  public:
@@ -54,6 +57,8 @@ struct SdlApp::Impl {
   SdlDialogs dialogs;
   std::map<std::string, int> keys_down;  // physical keys down per name (two shift keys)
   std::set<SDL_Keycode> swallowed;       // keys used for the fullscreen toggle
+  std::map<SDL_JoystickID, SDL_GameController*> pads;  // open controllers, plugged in any time
+  std::map<SDL_JoystickID, std::set<std::string>> pad_buttons;  // their buttons down
   bool resized = false;
   bool running = true;
 
@@ -68,6 +73,7 @@ struct SdlApp::Impl {
   }
 
   ~Impl() {
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
     canvas.reset();
     audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -113,6 +119,13 @@ struct SdlApp::Impl {
     }
   }
 
+  void device_move(int wx, int wy, InputState& in) const {
+    InputState p;
+    p.x = in.x, p.y = in.y;
+    pointer_at(wx, wy, p);
+    in.device_move(p.x, p.y, p.raw_x, p.raw_y);
+  }
+
   void toggle_fullscreen() {
     if (!window) return;
     const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -129,7 +142,11 @@ struct SdlApp::Impl {
       toggle_fullscreen();
       return;
     }
-    const std::string name = key_name(sym);
+    name_down(key_name(sym), in);
+  }
+
+  // Keys and pad buttons by name; two physical ones may share a name.
+  void name_down(const std::string& name, InputState& in) {
     if (name.empty()) return;
     if (keys_down[name]++ == 0) {
       in.keys_pressed.insert(name);
@@ -137,16 +154,45 @@ struct SdlApp::Impl {
     }
   }
 
-  void key_up(const SDL_KeyboardEvent& k, InputState& in) {
-    const SDL_Keycode sym = k.keysym.sym;
-    if (swallowed.erase(sym)) return;
-    const std::string name = key_name(sym);
+  void name_up(const std::string& name, InputState& in) {
     auto it = keys_down.find(name);
     if (name.empty() || it == keys_down.end() || it->second <= 0) return;
     if (--it->second == 0) {
       in.keys_released.insert(name);
       in.keys_held.erase(name);
     }
+  }
+
+  void pad_added(int device) {
+    if (!SDL_IsGameController(device)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device)) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (!pads.emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
+    }
+  }
+
+  // A pad pulled out while a button was down lets go of it.
+  void pad_removed(SDL_JoystickID id, InputState& in) {
+    for (const std::string& name : pad_buttons[id]) name_up(name, in);
+    pad_buttons.erase(id);
+    auto it = pads.find(id);
+    if (it == pads.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads.erase(it);
+  }
+
+  void pad_button(const SDL_ControllerButtonEvent& b, bool down, InputState& in) {
+    const std::string name = pad_button_name(b.button);
+    if (name.empty()) return;
+    std::set<std::string>& held = pad_buttons[b.which];
+    if (down && held.insert(name).second) name_down(name, in);
+    if (!down && held.erase(name)) name_up(name, in);
+  }
+
+  void key_up(const SDL_KeyboardEvent& k, InputState& in) {
+    const SDL_Keycode sym = k.keysym.sym;
+    if (swallowed.erase(sym)) return;
+    name_up(key_name(sym), in);
   }
 
   void handle(const SDL_Event& e, InputState& in) {
@@ -159,19 +205,16 @@ struct SdlApp::Impl {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
         break;
       case SDL_MOUSEMOTION:
-        pointer_at(e.motion.x, e.motion.y, in);
+        device_move(e.motion.x, e.motion.y, in);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        pointer_at(e.button.x, e.button.y, in);
-        if (e.button.button == SDL_BUTTON_LEFT) in.pressed = in.held = true;
+        device_move(e.button.x, e.button.y, in);
+        if (e.button.button == SDL_BUTTON_LEFT) in.device_press();
         if (e.button.button == SDL_BUTTON_RIGHT) in.rpressed = in.rheld = true;
         break;
       case SDL_MOUSEBUTTONUP:
-        pointer_at(e.button.x, e.button.y, in);
-        if (e.button.button == SDL_BUTTON_LEFT) {
-          in.released = true;
-          in.held = false;
-        }
+        device_move(e.button.x, e.button.y, in);
+        if (e.button.button == SDL_BUTTON_LEFT) in.device_release();
         if (e.button.button == SDL_BUTTON_RIGHT) {
           in.rreleased = true;
           in.rheld = false;
@@ -188,6 +231,18 @@ struct SdlApp::Impl {
         break;
       case SDL_KEYUP:
         key_up(e.key, in);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        pad_added(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        pad_removed(e.cdevice.which, in);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        pad_button(e.cbutton, true, in);
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        pad_button(e.cbutton, false, in);
         break;
       default:
         break;
@@ -230,6 +285,20 @@ std::string SdlApp::init() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return std::string("SDL_Init failed: ") + SDL_GetError();
   m.sdl_up = true;
+  // Without a display SDL falls back to a driver that shows nothing: a window
+  // nobody sees. Only a driver asked for by name may be one of those.
+  if (const char* drv = SDL_GetCurrentVideoDriver();
+      drv && (SDL_strcasecmp(drv, "offscreen") == 0 || SDL_strcasecmp(drv, "dummy") == 0)) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || SDL_strcasecmp(asked, drv) != 0)
+      return "no display to show the window on: set DISPLAY, or use --headless";
+  }
+  // Controllers already plugged in arrive as added events, like later ones.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "zindaloo: no game controllers: %s\n", SDL_GetError());
+  // ALSA reports every device it cannot open on stderr; the mixer's one line
+  // ("running silent") says all a player needs.
+  snd_lib_error_set_handler(quiet_alsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     std::fprintf(stderr, "zindaloo: no audio: %s\n", SDL_GetError());
   SDL_DisplayMode mode;

@@ -41,9 +41,12 @@ void SdlAudio::play(Sound s) {
 void SdlAudio::loop(Sound s, int priority) {
   Mix_Chunk* c = open_ ? chunks_[idx(s)] : nullptr;
   if (!c) return;
-  // A free loop channel if there is one, else the one of lowest priority,
+  // A cue loops at most once: asked again, it starts over on its own channel.
+  // Else a free loop channel if there is one, else the one of lowest priority,
   // provided the new cue matters at least as much.
   int pick = -1;
+  for (int ch = 0; ch < kLoopChannels && pick < 0; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) pick = ch;
   for (int ch = 0; ch < kLoopChannels && pick < 0; ++ch)
     if (!Mix_Playing(ch)) pick = ch;
   if (pick < 0) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include <SDL_gamecontroller.h>
+
 namespace zl {
 
 std::string key_name(SDL_Keycode key) {
@@ -34,6 +36,17 @@ std::string key_name(SDL_Keycode key) {
       return "UP";
     case SDLK_DOWN:
       return "DOWN";
+    default:
+      return {};
+  }
+}
+
+std::string pad_button_name(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "PAD_A";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "PAD_START";
     default:
       return {};
   }
