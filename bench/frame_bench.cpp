@@ -10,6 +10,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
 #include "platform/ini_store.h"
+#include "platform/sdl/font_metrics.h"
 #include "round/game.h"
 
 using namespace zl;
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", err.c_str());
     return 1;
   }
-  RecordingDraw draw(
-      [](Font, const std::string& s) { return 10.0 * static_cast<double>(s.size()); });
+  // Text measured with the real fonts, as the game does.
+  FontMetrics metrics(assets);
+  RecordingDraw draw([&](Font f, const std::string& s) { return metrics.width(f, s); });
   HeadlessAudio audio;
   HeadlessBrowser browser;
   HeadlessDialogs dialogs;

@@ -20,6 +20,10 @@ struct StripVertex {
   double alpha = 1;
 };
 
+struct TextOffset {
+  double dx = 0, dy = 0;
+};
+
 struct TextStyle {
   Font font = Font::fntText;
   Colour colour = kPureWhite;
@@ -68,6 +72,20 @@ class Draw {
   // Triangle strip textured with a sprite frame; u and v are fractions of it.
   virtual void strip(Spr s, double frame, const std::vector<StripVertex>& vertices,
                      bool repeat) = 0;
+
+  // The text in colour `shadow` at each offset from (x, y), then in the current
+  // colour at (x, y): an outline or drop shadow drawn as one block, so that a
+  // backend can render it once and reuse it. The current colour is kept.
+  virtual void text_shadowed(double x, double y, const std::string& text, Colour shadow,
+                             const std::vector<TextOffset>& offsets, double xscale = 1,
+                             double yscale = 1, double line_sep = -1, double wrap_width = -1) {
+    const Colour own = colour();
+    set_colour(shadow);
+    for (const TextOffset& o : offsets)
+      this->text(x + o.dx, y + o.dy, text, xscale, yscale, 0, line_sep, wrap_width);
+    set_colour(own);
+    this->text(x, y, text, xscale, yscale, 0, line_sep, wrap_width);
+  }
 
   // Width in pixels of the widest line of a text in the current font.
   virtual double text_width(const std::string& text) = 0;

@@ -63,11 +63,15 @@ void draw_title(Game& g, oControl& c) {
   d.set_valign(VAlign::Top);
   d.set_alpha(1);
   const double x = g.W() / 2 + 4, y = 32 + c.shy + c.jy;
-  d.set_colour(kShadowGrey);
-  for (int dx = -4; dx <= 4; dx += 4)
-    for (int dy = -4; dy <= 8; dy += 4) d.text(x + dx, y + dy, text, c.tsc, c.tsc);
+  static const std::vector<TextOffset> shadow = [] {
+    std::vector<TextOffset> o;
+    for (int dx = -4; dx <= 4; dx += 4)
+      for (int dy = -4; dy <= 8; dy += 4)
+        o.push_back({static_cast<double>(dx), static_cast<double>(dy)});
+    return o;
+  }();
   d.set_colour(g.s.palette.white);
-  d.text(x, y, text, c.tsc, c.tsc);
+  d.text_shadowed(x, y, text, kShadowGrey, shadow, c.tsc, c.tsc);
   if (rgt(c.tsc, 1)) c.tsc -= (c.tsc - 1) / 5;
 }
 

@@ -28,20 +28,18 @@ bool is_long_text(const std::string& text) {
 }
 
 void draw_text_shadow(Draw& d, double x, double y, const std::string& text) {
-  const Colour own = d.colour();
-  d.set_colour(kShadowGrey);
   if (is_long_text(text)) {
-    for (int dx = -4; dx <= 4; dx += 4)
-      for (int dy = -4; dy <= 4; dy += 4)
-        d.text(x + dx, y + dy, text, 1, 1, 0, kLineSep, kWrapWidth);
-    d.set_colour(own);
-    d.text(x, y, text, 1, 1, 0, kLineSep, kWrapWidth);
+    static const std::vector<TextOffset> outline = [] {
+      std::vector<TextOffset> o;
+      for (int dx = -4; dx <= 4; dx += 4)
+        for (int dy = -4; dy <= 4; dy += 4)
+          o.push_back({static_cast<double>(dx), static_cast<double>(dy)});
+      return o;
+    }();
+    d.text_shadowed(x, y, text, kShadowGrey, outline, 1, 1, kLineSep, kWrapWidth);
   } else {
-    d.text(x, y + kDrop, text);
-    d.set_colour(own);
-    d.text(x, y, text);
+    d.text_shadowed(x, y, text, kShadowGrey, {{0, kDrop}});
   }
-  d.set_colour(own);
 }
 
 void draw_text_transformed_shadow(Draw& d, double x, double y, const std::string& text,

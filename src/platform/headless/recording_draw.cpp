@@ -58,6 +58,14 @@ void RecordingDraw::strip(Spr s, double frame, const std::vector<StripVertex>& v
   c.sprite = s, c.frame = frame, c.vertices = vertices, c.repeat = repeat;
 }
 
+void RecordingDraw::text_shadowed(double x, double y, const std::string& text, Colour shadow,
+                                  const std::vector<TextOffset>& offsets, double xscale,
+                                  double yscale, double line_sep, double wrap_width) {
+  const std::size_t first = calls_.size();
+  Draw::text_shadowed(x, y, text, shadow, offsets, xscale, yscale, line_sep, wrap_width);
+  calls_[first].group = calls_.size() - first;
+}
+
 double RecordingDraw::text_width(const std::string& text) {
   const Font f = style().font;
   double widest = 0;
@@ -68,8 +76,24 @@ double RecordingDraw::text_width(const std::string& text) {
 }
 
 void RecordingDraw::replay(Draw& t) const {
-  for (const DrawCall& c : calls_) {
+  for (std::size_t i = 0; i < calls_.size(); ++i) {
+    const DrawCall& c = calls_[i];
     t.set_view(c.view);
+    if (c.kind == DrawCall::Kind::Text && c.group > 0 && i + c.group <= calls_.size()) {
+      const DrawCall& own = calls_[i + c.group - 1];
+      std::vector<TextOffset> offsets;
+      for (std::size_t j = i; j + 1 < i + c.group; ++j)
+        offsets.push_back({calls_[j].x - own.x, calls_[j].y - own.y});
+      t.set_font(own.style.font);
+      t.set_colour(own.style.colour);
+      t.set_alpha(own.style.alpha);
+      t.set_halign(own.style.halign);
+      t.set_valign(own.style.valign);
+      t.text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale,
+                      own.line_sep, own.wrap_width);
+      i += c.group - 1;
+      continue;
+    }
     switch (c.kind) {
       case DrawCall::Kind::Sprite:
         t.sprite(c.sprite, c.frame, c.x, c.y, c.xscale, c.yscale, c.angle, c.colour, c.alpha);

@@ -22,6 +22,9 @@ struct DrawCall {
   Rect view;
   bool repeat = false;
   std::vector<StripVertex> vertices;
+  // On the first text call of a text_shadowed block: the number of calls in it
+  // (the copies, then the text itself); 0 elsewhere.
+  std::size_t group = 0;
 };
 
 class RecordingDraw : public Draw {
@@ -46,6 +49,10 @@ class RecordingDraw : public Draw {
   void text(double x, double y, const std::string& text, double xscale, double yscale, double angle,
             double line_sep, double wrap_width) override;
   void strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) override;
+  // Recorded as its single text calls, marked as one block for replay.
+  void text_shadowed(double x, double y, const std::string& text, Colour shadow,
+                     const std::vector<TextOffset>& offsets, double xscale, double yscale,
+                     double line_sep, double wrap_width) override;
   double text_width(const std::string& text) override;
 
  private:

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_canvas.h"
@@ -34,10 +36,23 @@ class SdlBrowser : public Browser {
   }
 };
 
+// The frame is drawn straight into the window, so a screenshot asked for in
+// the middle of a frame is taken once that frame is complete.
 class CanvasScreenshots : public Screenshots {
  public:
   SdlCanvas* canvas = nullptr;
-  bool save_png(const std::string& path) override { return canvas && canvas->save_png(path); }
+  bool save_png(const std::string& path) override {
+    if (!canvas) return false;
+    pending.push_back(path);
+    return true;
+  }
+  void flush() {
+    for (const std::string& p : pending)
+      if (!canvas || !canvas->save_png(p))
+        std::fprintf(stderr, "zindaloo: cannot write %s\n", p.c_str());
+    pending.clear();
+  }
+  std::vector<std::string> pending;
 };
 
 }  // namespace
@@ -88,21 +103,14 @@ struct SdlApp::Impl {
 
   // Where the frame goes in the window, in output pixels: as large as fits,
   // aspect kept, centred.
-  SDL_Rect letterbox() const {
+  SdlCanvas::Port letterbox() const {
     int ow = 0, oh = 0;
     output_size(ow, oh);
-    const double s = std::min(static_cast<double>(ow) / view_w, static_cast<double>(oh) / view_h);
-    const int dw = static_cast<int>(std::lround(view_w * s));
-    const int dh = static_cast<int>(std::lround(view_h * s));
-    return {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
-  }
-
-  double fitting_scale() const {
-    int ow = 0, oh = 0;
-    output_size(ow, oh);
-    if (ow <= 0 || oh <= 0) return 1;
-    const double s = std::min(static_cast<double>(ow) / view_w, static_cast<double>(oh) / view_h);
-    return std::clamp(s, 0.25, 4.0);
+    double s = std::min(static_cast<double>(ow) / view_w, static_cast<double>(oh) / view_h);
+    if (!(s > 0)) s = 1;
+    const int dw = std::max(1, static_cast<int>(std::lround(view_w * s)));
+    const int dh = std::max(1, static_cast<int>(std::lround(view_h * s)));
+    return {(ow - dw) / 2, (oh - dh) / 2, dw, dh, s};
   }
 
   void pointer_at(int wx, int wy, InputState& in) const {
@@ -112,7 +120,7 @@ struct SdlApp::Impl {
     // Window points to output pixels (they differ on HiDPI displays).
     in.raw_x = ww > 0 ? wx * static_cast<double>(ow) / ww : wx;
     in.raw_y = wh > 0 ? wy * static_cast<double>(oh) / wh : wy;
-    const SDL_Rect d = letterbox();
+    const SdlCanvas::Port d = letterbox();
     if (d.w > 0 && d.h > 0) {
       in.x = (in.raw_x - d.x) / d.w * view_w;
       in.y = (in.raw_y - d.y) / d.h * view_h;
@@ -254,7 +262,7 @@ struct SdlApp::Impl {
     while (SDL_PollEvent(&e)) handle(e, in);
     if (resized) {
       resized = false;
-      if (canvas && renderer) canvas->set_pixel_scale(fitting_scale());
+      if (canvas && renderer) canvas->set_port(letterbox());
     }
   }
 
@@ -265,11 +273,6 @@ struct SdlApp::Impl {
   void present() {
     if (!renderer || !canvas) return;
     dialogs.draw(*canvas, view_w, view_h);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const SDL_Rect dst = letterbox();
-    SDL_RenderCopy(renderer, canvas->target(), nullptr, &dst);
     SDL_RenderPresent(renderer);
   }
 };
@@ -365,8 +368,7 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0)
     m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  m.canvas =
-      std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.fitting_scale());
+  m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox());
   m.shots.canvas = m.canvas.get();
 }
 
@@ -429,6 +431,7 @@ void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_
     while (acc + slack >= kStep && steps < kMaxCatchUp && go && m.running) {
       if (steps > 0) m.pump(input);  // what arrived during the last step
       go = step();
+      m.shots.flush();
       input.end_frame();
       if (m.audio) m.audio->tick();
       acc -= kStep;

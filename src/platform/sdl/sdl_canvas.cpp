@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/real.h"
 #include "platform/sdl/font_metrics.h"
@@ -57,17 +61,46 @@ bool plain(double xscale, double yscale, double angle) {
   return xscale == 1 && yscale == 1 && std::fmod(angle, 360.0) == 0;
 }
 
+// Whole output pixel at or after v: neighbours that share an edge in view
+// pixels share it on screen, and a size is always the difference of two
+// snapped edges, so nothing leaves a seam or an uncovered row.
+double snap(double v) {
+  return std::floor(v + 0.5);
+}
+
+SDL_FRect snapped(double l, double t, double r, double b) {
+  const double x0 = snap(l), y0 = snap(t), x1 = snap(r), y1 = snap(b);
+  return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+          static_cast<float>(y1 - y0)};
+}
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+struct Placed {
+  const LineTexture* lt = nullptr;
+  int x = 0, y = 0;  // output pixels
+};
+
 }  // namespace
 
 struct SdlCanvas::Impl {
   SDL_Renderer* renderer = nullptr;
   const AssetTable& assets;
   int view_w = 0, view_h = 0;
+  Port port;
   double scale = 1;
-  SDL_Texture* target = nullptr;
-  int target_w = 0, target_h = 0;
-  std::unique_ptr<FontMetrics> fonts;
-  std::unique_ptr<TextCache> text;
+  Uint32 opaque_format = SDL_PIXELFORMAT_UNKNOWN;  // what opaque sheets become at load
+  // Breaks and widths come from the fonts at their own size, so that text
+  // lays out the same in every window; glyphs are drawn at the pixel scale.
+  std::unique_ptr<FontMetrics> layout_fonts;
+  std::unique_ptr<FontMetrics> glyph_fonts;  // null at scale 1
+  TextCache lines{512};
+  TextCache blocks{64};
+  std::unordered_map<std::string, std::vector<std::string>> wrapped;
   std::array<Sheet, idx(Spr::Count)> sheets{};
   // Only set for offscreen canvases, which own their renderer.
   SDL_Renderer* own_renderer = nullptr;
@@ -76,30 +109,46 @@ struct SdlCanvas::Impl {
   Impl(SDL_Renderer* r, const AssetTable& a, int w, int h)
       : renderer(r), assets(a), view_w(std::max(1, w)), view_h(std::max(1, h)) {}
 
-  void rebuild(double new_scale) {
-    scale = new_scale > 0 ? new_scale : 1;
-    if (target) SDL_DestroyTexture(target);
-    target_w = std::max(1, static_cast<int>(std::lround(view_w * scale)));
-    target_h = std::max(1, static_cast<int>(std::lround(view_h * scale)));
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               target_w, target_h);
-    if (target) {
-      SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-      SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-      // A fresh texture holds garbage; a frame drawn without begin_frame
-      // should still start from black.
-      SDL_Texture* old = SDL_GetRenderTarget(renderer);
-      SDL_SetRenderTarget(renderer, target);
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      SDL_SetRenderTarget(renderer, old);
-    } else {
-      std::fprintf(stderr, "zindaloo: cannot create the frame texture: %s\n", SDL_GetError());
-    }
-    if (text) text->clear();
-    fonts.reset();  // one TTF reference at a time is enough
-    fonts = std::make_unique<FontMetrics>(assets, scale);
-    if (!text) text = std::make_unique<TextCache>(renderer);
+  void set_port(Port p) {
+    p.w = std::max(1, p.w);
+    p.h = std::max(1, p.h);
+    if (!(p.scale > 0)) p.scale = static_cast<double>(p.w) / view_w;
+    port = p;
+    if (layout_fonts && std::fabs(p.scale - scale) < 1e-9) return;
+    scale = p.scale;
+    lines.clear();
+    blocks.clear();
+    glyph_fonts.reset();
+    if (!layout_fonts) layout_fonts = std::make_unique<FontMetrics>(assets, 1.0);
+    if (std::fabs(scale - 1) > 1e-9) glyph_fonts = std::make_unique<FontMetrics>(assets, scale);
+  }
+
+  const FontMetrics& glyphs() const { return glyph_fonts ? *glyph_fonts : *layout_fonts; }
+
+  void apply_port() {
+    if (SDL_GetRenderTarget(renderer)) SDL_SetRenderTarget(renderer, nullptr);
+    const SDL_Rect vp{port.x, port.y, port.w, port.h};
+    SDL_RenderSetViewport(renderer, &vp);
+    const SDL_Rect clip{0, 0, port.w, port.h};
+    SDL_RenderSetClipRect(renderer, &clip);
+  }
+
+  // The first texture format the renderer takes without alpha, preferring
+  // the output's own, so that solid copies need no conversion per pixel.
+  void pick_opaque_format(Uint32 output) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == output) {
+        opaque_format = output;
+        return;
+      }
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (!SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) &&
+          !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i])) {
+        opaque_format = info.texture_formats[i];
+        return;
+      }
   }
 
   Sheet* sheet(Spr s) {
@@ -109,7 +158,20 @@ struct SdlCanvas::Impl {
     if (!sh.tried) {
       sh.tried = true;
       const std::string path = assets.dir() + "/" + info.file;
-      sh.texture = info.file.empty() ? nullptr : IMG_LoadTexture(renderer, path.c_str());
+      SDL_Surface* surf = info.file.empty() ? nullptr : IMG_Load(path.c_str());
+      if (surf) {
+        const bool solid = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) &&
+                           !surf->format->palette && !SDL_HasColorKey(surf);
+        if (solid && opaque_format != SDL_PIXELFORMAT_UNKNOWN &&
+            surf->format->format != opaque_format) {
+          if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, opaque_format, 0)) {
+            SDL_FreeSurface(surf);
+            surf = conv;
+          }
+        }
+        sh.texture = SDL_CreateTextureFromSurface(renderer, surf);
+        SDL_FreeSurface(surf);
+      }
       if (sh.texture) {
         Uint32 format = 0;
         SDL_QueryTexture(sh.texture, &format, nullptr, &sh.w, &sh.h);
@@ -124,28 +186,85 @@ struct SdlCanvas::Impl {
     return sh.texture ? &sh : nullptr;
   }
 
-  // Drawing always lands in the frame texture, also between end_frame and
-  // the next begin_frame (e.g. a recorded frame replayed for a screenshot).
-  void bind() {
-    if (SDL_GetRenderTarget(renderer) != target) SDL_SetRenderTarget(renderer, target);
+  const std::vector<std::string>& layout(Font f, const std::string& str, double wrap_width) {
+    std::string key(1, static_cast<char>('A' + idx(f)));
+    key += num(wrap_width > 0 ? wrap_width : -1);
+    key += '\n';
+    key += str;
+    if (auto it = wrapped.find(key); it != wrapped.end()) return it->second;
+    if (wrapped.size() > 4096) wrapped.clear();  // texts are few; this only bounds a leak
+    const FontMetrics& fm = *layout_fonts;
+    return wrapped[key] =
+               layout_lines(str, wrap_width, [&](const std::string& s) { return fm.width(f, s); });
+  }
+
+  // One line in white at the pixel scale, rendered on first use.
+  const LineTexture& line(Font f, const std::string& text) {
+    std::string key(1, static_cast<char>('A' + idx(f)));
+    key += text;
+    if (const LineTexture* hit = lines.find(key)) return *hit;
+    LineTexture lt;
+    if (TTF_Font* ttf = glyphs().font(f); ttf && !text.empty()) {
+      if (SDL_Surface* s =
+              TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        lt.texture = SDL_CreateTextureFromSurface(renderer, s);
+        lt.w = s->w;
+        lt.h = s->h;
+        SDL_FreeSurface(s);
+        if (lt.texture) {
+          SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureScaleMode(lt.texture, SDL_ScaleModeLinear);
+        }
+      }
+    }
+    return lines.insert(key, lt);
+  }
+
+  double line_height(Font f, double line_sep) const {
+    return line_sep > 0 ? line_sep : layout_fonts->line_height(f);
+  }
+
+  double block_top(const TextStyle& st, std::size_t count, double lh) const {
+    const double total = lh * static_cast<double>(count);
+    return st.valign == VAlign::Top ? 0 : st.valign == VAlign::Middle ? -total / 2 : -total;
+  }
+
+  // The lines of an unscaled, unrotated text at output point (ox, oy), each
+  // on whole output pixels (which keeps glyphs crisp).
+  void place(const TextStyle& st, const std::vector<std::string>& ls, double lh, double ox,
+             double oy, std::vector<Placed>& out) {
+    const double top0 = block_top(st, ls.size(), lh);
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+      if (ls[i].empty()) continue;
+      const LineTexture& lt = line(st.font, ls[i]);
+      if (!lt.texture) continue;
+      const double lw = lt.w / scale;
+      const double lx = st.halign == HAlign::Left ? 0 : st.halign == HAlign::Center ? -lw / 2 : -lw;
+      const double ly = top0 + lh * static_cast<double>(i);
+      out.push_back(
+          {&lt, static_cast<int>(snap(ox + lx * scale)), static_cast<int>(snap(oy + ly * scale))});
+    }
   }
 
   void release() {
-    text.reset();
-    fonts.reset();
+    lines.clear();
+    blocks.clear();
+    glyph_fonts.reset();
+    layout_fonts.reset();
     for (Sheet& sh : sheets)
       if (sh.texture) SDL_DestroyTexture(sh.texture);
     sheets = {};
-    if (target) SDL_DestroyTexture(target);
-    target = nullptr;
   }
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_w, int view_h,
-                     double pixel_scale)
+                     Port port)
     : impl_(std::make_unique<Impl>(renderer, assets, view_w, view_h)) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  impl_->rebuild(pixel_scale);
+  Uint32 output = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
+  impl_->pick_opaque_format(output);
+  impl_->set_port(port);
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -154,12 +273,16 @@ SdlCanvas::~SdlCanvas() {
   if (impl_->own_surface) SDL_FreeSurface(impl_->own_surface);
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetTable& assets, int w, int h) {
+std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetTable& assets, int w, int h,
+                                                double scale) {
+  if (!(scale > 0)) scale = 1;
+  const double pwr = std::max(1, w) * scale, phr = std::max(1, h) * scale;
   // SDL would try to allocate any size asked for; past this the machine runs out first.
-  constexpr long kMaxPixels = 1L << 26;
-  if (static_cast<long>(std::max(1, w)) * std::max(1, h) > kMaxPixels) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+  constexpr double kMaxPixels = 1L << 26;
+  if (pwr * phr > kMaxPixels) return nullptr;
+  const int pw = std::max(1, static_cast<int>(std::lround(pwr)));
+  const int ph = std::max(1, static_cast<int>(std::lround(phr)));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
@@ -167,50 +290,53 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetTable& assets, int w,
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  auto canvas = std::make_unique<SdlCanvas>(renderer, assets, w, h, 1.0);
+  auto canvas = std::make_unique<SdlCanvas>(renderer, assets, w, h, Port{0, 0, pw, ph, scale});
   canvas->impl_->own_renderer = renderer;
   canvas->impl_->own_surface = surface;
+  // A frame drawn without begin_frame still starts from black.
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
   return canvas;
 }
 
-void SdlCanvas::set_pixel_scale(double scale) {
-  if (scale > 0 && std::fabs(scale - impl_->scale) > 1e-6) impl_->rebuild(scale);
+void SdlCanvas::set_port(Port port) {
+  impl_->set_port(port);
 }
 
-SDL_Texture* SdlCanvas::target() const {
-  return impl_->target;
+double SdlCanvas::pixel_scale() const {
+  return impl_->scale;
 }
 
 bool SdlCanvas::save_png(const std::string& path) {
   Impl& m = *impl_;
-  if (!m.target) return false;
   SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, m.target_w, m.target_h, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_CreateRGBSurfaceWithFormat(0, m.port.w, m.port.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  SDL_Texture* old = SDL_GetRenderTarget(m.renderer);
+  m.apply_port();
+  // With the port as viewport, a null rectangle reads exactly the port.
   bool ok =
-      SDL_SetRenderTarget(m.renderer, m.target) == 0 &&
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  SDL_SetRenderTarget(m.renderer, old);
   ok = ok && IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);
   return ok;
 }
 
-void SdlCanvas::begin_frame() {
-  SDL_SetRenderTarget(impl_->renderer, impl_->target);
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
+std::vector<std::string> SdlCanvas::lines(const std::string& text, double wrap_width) {
+  return impl_->layout(style().font, text, wrap_width);
 }
 
-void SdlCanvas::end_frame() {
-  SDL_SetRenderTarget(impl_->renderer, nullptr);
+void SdlCanvas::begin_frame() {
+  Impl& m = *impl_;
+  m.apply_port();
+  // Clearing ignores the viewport, so the letterbox bars are cleared too.
+  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m.renderer);
 }
+
+void SdlCanvas::end_frame() {}
 
 void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, double yscale,
                        double angle, Colour tint, double alpha) {
   Impl& m = *impl_;
-  m.bind();
   Sheet* sh = m.sheet(s);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -220,26 +346,29 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
   // the other side of it.
   const double ox = (xscale < 0 ? info.w - info.xorig : info.xorig) * ax * m.scale;
   const double oy = (yscale < 0 ? info.h - info.yorig : info.yorig) * ay * m.scale;
-  double dx = (x - view().x) * m.scale - ox, dy = (y - view().y) * m.scale - oy;
-  modulate(sh->texture, tint, alpha, sh->opaque && std::fmod(angle, 360.0) == 0);
-  if (plain(xscale, yscale, angle)) {
-    const SDL_FRect dst{static_cast<float>(std::round(dx)), static_cast<float>(std::round(dy)),
-                        static_cast<float>(info.w * m.scale), static_cast<float>(info.h * m.scale)};
-    SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
+  const double dx = (x - view().x) * m.scale - ox, dy = (y - view().y) * m.scale - oy;
+  const double dw = info.w * ax * m.scale, dh = info.h * ay * m.scale;
+  const bool turned = std::fmod(angle, 360.0) != 0;
+  modulate(sh->texture, tint, alpha, sh->opaque && !turned);
+  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (!turned) {
+    const SDL_FRect dst = snapped(dx, dy, dx + dw, dy + dh);
+    if (flip == 0)
+      SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
+    else
+      SDL_RenderCopyExF(m.renderer, sh->texture, &src, &dst, 0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
     return;
   }
-  const SDL_FRect dst{static_cast<float>(dx), static_cast<float>(dy),
-                      static_cast<float>(info.w * ax * m.scale),
-                      static_cast<float>(info.h * ay * m.scale)};
+  const SDL_FRect dst{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dw),
+                      static_cast<float>(dh)};
   const SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
-  const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(m.renderer, sh->texture, &src, &dst, -angle, &centre,
                     static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   Impl& m = *impl_;
-  m.bind();
   Sheet* sh = m.sheet(s);
   if (!sh) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -248,25 +377,18 @@ void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   const double left = view().x, top = view().y;
   const double x0 = x + std::floor((left - x) / info.w) * info.w;
   const double y0 = y + std::floor((top - y) / info.h) * info.h;
-  // Tile edges are rounded to whole target pixels so neighbours never leave seams.
-  for (double ty = y0; ty < top + m.view_h; ty += info.h) {
-    const double py0 = std::round((ty - top) * m.scale);
-    const double py1 = std::round((ty + info.h - top) * m.scale);
+  for (double ty = y0; ty < top + m.view_h; ty += info.h)
     for (double tx = x0; tx < left + m.view_w; tx += info.w) {
-      const double px0 = std::round((tx - left) * m.scale);
-      const double px1 = std::round((tx + info.w - left) * m.scale);
-      const SDL_FRect dst{static_cast<float>(px0), static_cast<float>(py0),
-                          static_cast<float>(px1 - px0), static_cast<float>(py1 - py0)};
+      const SDL_FRect dst = snapped((tx - left) * m.scale, (ty - top) * m.scale,
+                                    (tx + info.w - left) * m.scale, (ty + info.h - top) * m.scale);
       SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
     }
-  }
 }
 
 void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double w, double h,
                             double x, double y, double xscale, double yscale, Colour tint,
                             double alpha) {
   Impl& m = *impl_;
-  m.bind();
   Sheet* sh = m.sheet(s);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -290,10 +412,9 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
   const SDL_Rect src{f.x + sl, f.y + st, std::max(1, static_cast<int>(std::lround(w))),
                      std::max(1, static_cast<int>(std::lround(h)))};
   const double x1 = x + w * xscale, y1 = y + h * yscale;
-  const SDL_FRect dst{static_cast<float>((std::min(x, x1) - view().x) * m.scale),
-                      static_cast<float>((std::min(y, y1) - view().y) * m.scale),
-                      static_cast<float>(std::fabs(x1 - x) * m.scale),
-                      static_cast<float>(std::fabs(y1 - y) * m.scale)};
+  const SDL_FRect dst =
+      snapped((std::min(x, x1) - view().x) * m.scale, (std::min(y, y1) - view().y) * m.scale,
+              (std::max(x, x1) - view().x) * m.scale, (std::max(y, y1) - view().y) * m.scale);
   modulate(sh->texture, tint, alpha, sh->opaque);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0)
@@ -305,14 +426,12 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
 
 void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, double alpha) {
   Impl& m = *impl_;
-  m.bind();
-  if (alpha8(alpha) == 0) return;  // invisible
-  const double l = (std::min(x1, x2) - view().x) * m.scale;
-  const double t = (std::min(y1, y2) - view().y) * m.scale;
-  const SDL_FRect r{static_cast<float>(l), static_cast<float>(t),
-                    static_cast<float>(std::fabs(x2 - x1) * m.scale),
-                    static_cast<float>(std::fabs(y2 - y1) * m.scale)};
   const std::uint8_t a = alpha8(alpha);
+  if (a == 0) return;  // invisible
+  const SDL_FRect r =
+      snapped((std::min(x1, x2) - view().x) * m.scale, (std::min(y1, y2) - view().y) * m.scale,
+              (std::max(x1, x2) - view().x) * m.scale, (std::max(y1, y2) - view().y) * m.scale);
+  if (r.w <= 0 || r.h <= 0) return;
   // Solid fills skip blending (much cheaper on the software renderer).
   SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, a);
@@ -322,7 +441,6 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
 void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double radius, Colour c,
                            double alpha) {
   Impl& m = *impl_;
-  m.bind();
   if (alpha8(alpha) == 0) return;  // invisible
   const double l = (std::min(x1, x2) - view().x) * m.scale;
   const double t = (std::min(y1, y2) - view().y) * m.scale;
@@ -332,53 +450,71 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
     rect(x1, y1, x2, y2, c, alpha);
     return;
   }
-  // A fan from the centre over the outline: four quarter arcs joined by the
-  // straight edges (the shape is convex, so a fan covers it exactly).
-  const int seg = std::clamp(static_cast<int>(r / 2), 3, 16);
   const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
+  SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
+  // The straight body as three rectangles covering the pixels whose centres
+  // lie inside it, as the rasteriser decides for the corners' triangles.
+  const auto cover = [](double v) { return std::ceil(v - 0.5); };
+  const double L = cover(l), R = cover(l + w), T = cover(t), B = cover(t + h);
+  const double Li = cover(l + r), Ri = cover(l + w - r), Ti = cover(t + r), Bi = cover(t + h - r);
+  const SDL_FRect body[3] = {{static_cast<float>(Li), static_cast<float>(T),
+                              static_cast<float>(Ri - Li), static_cast<float>(B - T)},
+                             {static_cast<float>(L), static_cast<float>(Ti),
+                              static_cast<float>(Li - L), static_cast<float>(Bi - Ti)},
+                             {static_cast<float>(Ri), static_cast<float>(Ti),
+                              static_cast<float>(R - Ri), static_cast<float>(Bi - Ti)}};
+  for (const SDL_FRect& b : body)
+    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(m.renderer, &b);
+  // Each corner a fan from its arc's centre over the quarter arc.
+  const int seg = std::clamp(static_cast<int>(r / 2), 3, 16);
   const double cx[4] = {l + w - r, l + r, l + r, l + w - r};
   const double cy[4] = {t + h - r, t + h - r, t + r, t + r};
-  std::vector<SDL_FPoint> ring;
-  ring.reserve(4 * (seg + 1));
-  for (int q = 0; q < 4; ++q)
+  std::vector<SDL_Vertex> v;
+  v.reserve(4 * seg * 3);
+  for (int q = 0; q < 4; ++q) {
+    const SDL_FPoint centre{static_cast<float>(cx[q]), static_cast<float>(cy[q])};
+    SDL_FPoint prev{};
     for (int i = 0; i <= seg; ++i) {
       const double a = (q * 90.0 + 90.0 * i / seg) * kPi / 180.0;
-      ring.push_back({static_cast<float>(cx[q] + r * std::cos(a)),
-                      static_cast<float>(cy[q] + r * std::sin(a))});
+      const SDL_FPoint p{static_cast<float>(cx[q] + r * std::cos(a)),
+                         static_cast<float>(cy[q] + r * std::sin(a))};
+      if (i > 0) {
+        v.push_back({centre, col, {0, 0}});
+        v.push_back({prev, col, {0, 0}});
+        v.push_back({p, col, {0, 0}});
+      }
+      prev = p;
     }
-  std::vector<SDL_Vertex> v;
-  v.reserve(ring.size() * 3);
-  const SDL_FPoint centre{static_cast<float>(l + w / 2), static_cast<float>(t + h / 2)};
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    v.push_back({centre, col, {0, 0}});
-    v.push_back({ring[i], col, {0, 0}});
-    v.push_back({ring[(i + 1) % ring.size()], col, {0, 0}});
   }
-  SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(m.renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
 void SdlCanvas::text(double x, double y, const std::string& str, double xscale, double yscale,
                      double angle, double line_sep, double wrap_width) {
   Impl& m = *impl_;
-  m.bind();
   const TextStyle& st = style();
-  TTF_Font* ttf = m.fonts->font(st.font);
-  if (!ttf || alpha8(st.alpha) == 0 || xscale == 0 || yscale == 0 || str.empty()) return;
-  const FontMetrics& fm = *m.fonts;
-  const std::vector<std::string> lines =
-      layout_lines(str, wrap_width, [&](const std::string& s) { return fm.width(st.font, s); });
-  const double lh = line_sep > 0 ? line_sep : fm.line_height(st.font);
-  const double total = lh * static_cast<double>(lines.size());
-  const double top0 = st.valign == VAlign::Top      ? 0
-                      : st.valign == VAlign::Middle ? -total / 2
-                                                    : -total;
+  if (!m.glyphs().font(st.font) || alpha8(st.alpha) == 0 || xscale == 0 || yscale == 0 ||
+      str.empty())
+    return;
+  const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
+  const double lh = m.line_height(st.font, line_sep);
   const double ox = (x - view().x) * m.scale, oy = (y - view().y) * m.scale;
-  const bool straight = plain(xscale, yscale, angle);
+  if (plain(xscale, yscale, angle)) {
+    std::vector<Placed> placed;
+    m.place(st, ls, lh, ox, oy, placed);
+    for (const Placed& p : placed) {
+      modulate(p.lt->texture, st.colour, st.alpha);
+      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
+      SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
+    }
+    return;
+  }
+  const double top0 = m.block_top(st, ls.size(), lh);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    const LineTexture& lt = m.text->get(st.font, ttf, lines[i]);
+  for (std::size_t i = 0; i < ls.size(); ++i) {
+    if (ls[i].empty()) continue;
+    const LineTexture& lt = m.line(st.font, ls[i]);
     if (!lt.texture) continue;
     // The line's box in unscaled view pixels relative to (x, y), then scaled.
     const double lw = lt.w / m.scale, lhh = lt.h / m.scale;
@@ -387,14 +523,6 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
     const double ax = std::min(lx * xscale, (lx + lw) * xscale);
     const double ay = std::min(ly * yscale, (ly + lhh) * yscale);
     modulate(lt.texture, st.colour, st.alpha);
-    if (straight) {
-      // Whole target pixels keep glyphs crisp.
-      const SDL_FRect dst{static_cast<float>(std::round(ox + ax * m.scale)),
-                          static_cast<float>(std::round(oy + ay * m.scale)),
-                          static_cast<float>(lt.w), static_cast<float>(lt.h)};
-      SDL_RenderCopyF(m.renderer, lt.texture, nullptr, &dst);
-      continue;
-    }
     const SDL_FRect dst{
         static_cast<float>(ox + ax * m.scale), static_cast<float>(oy + ay * m.scale),
         static_cast<float>(lt.w * std::fabs(xscale)), static_cast<float>(lt.h * std::fabs(yscale))};
@@ -405,9 +533,75 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   }
 }
 
+void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour shadow,
+                              const std::vector<TextOffset>& offsets, double xscale, double yscale,
+                              double line_sep, double wrap_width) {
+  Impl& m = *impl_;
+  const TextStyle& st = style();
+  // A block being scaled (the title's pulse) changes every frame: no use caching it.
+  if (!plain(xscale, yscale, 0) || offsets.size() < 2) {
+    Draw::text_shadowed(x, y, str, shadow, offsets, xscale, yscale, line_sep, wrap_width);
+    return;
+  }
+  if (!m.glyphs().font(st.font) || alpha8(st.alpha) == 0 || str.empty()) return;
+  const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
+  const double lh = m.line_height(st.font, line_sep);
+  // The copies are one colour, so they merge into one texture of that colour
+  // whose opacity is their union; the text on top is drawn as usual. (Merging
+  // the text in as well would tint its antialiased edges with the shadow.)
+  std::vector<Placed> placed;
+  for (const TextOffset& o : offsets)
+    m.place(st, ls, lh, (x + o.dx - view().x) * m.scale, (y + o.dy - view().y) * m.scale, placed);
+  if (placed.empty()) return;
+  int bx = placed[0].x, by = placed[0].y, bx1 = bx, by1 = by;
+  for (const Placed& p : placed) {
+    bx = std::min(bx, p.x);
+    by = std::min(by, p.y);
+    bx1 = std::max(bx1, p.x + p.lt->w);
+    by1 = std::max(by1, p.y + p.lt->h);
+  }
+  // Keyed by what the block holds: the lines and where each copy of them lands.
+  std::string key(1, static_cast<char>('A' + idx(st.font)));
+  for (int v : {shadow.r, shadow.g, shadow.b}) key += std::to_string(v) + ',';
+  for (const Placed& p : placed)
+    key += std::to_string(p.x - bx) + ',' + std::to_string(p.y - by) + ';';
+  key += num(wrap_width) + '\n' + str;
+  const LineTexture* block = m.blocks.find(key);
+  if (!block) {
+    LineTexture lt;
+    lt.w = bx1 - bx;
+    lt.h = by1 - by;
+    lt.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   lt.w, lt.h);
+    if (lt.texture && SDL_SetRenderTarget(m.renderer, lt.texture) == 0) {
+      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(m.renderer, shadow.r, shadow.g, shadow.b, 0);
+      SDL_RenderClear(m.renderer);
+      for (const Placed& p : placed) {
+        modulate(p.lt->texture, shadow, 1);
+        const SDL_Rect dst{p.x - bx, p.y - by, p.lt->w, p.lt->h};
+        SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
+      }
+      SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+    } else if (lt.texture) {
+      SDL_DestroyTexture(lt.texture);
+      lt.texture = nullptr;
+    }
+    m.apply_port();
+    block = &m.blocks.insert(key, lt);
+  }
+  if (!block->texture) {  // no target textures here: copy by copy
+    Draw::text_shadowed(x, y, str, shadow, offsets, xscale, yscale, line_sep, wrap_width);
+    return;
+  }
+  modulate(block->texture, kPureWhite, st.alpha);
+  const SDL_Rect dst{bx, by, block->w, block->h};
+  SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+  text(x, y, str, 1, 1, 0, line_sep, wrap_width);
+}
+
 void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) {
   Impl& m = *impl_;
-  m.bind();
   Sheet* sh = m.sheet(s);
   if (!sh || vertices.size() < 3) return;
   const SpriteInfo& info = m.assets.sprite(s);
@@ -427,11 +621,10 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
 }
 
 double SdlCanvas::text_width(const std::string& str) {
-  const FontMetrics& fm = *impl_->fonts;
+  const FontMetrics& fm = *impl_->layout_fonts;
   const Font f = style().font;
   double widest = 0;
-  for (const std::string& line :
-       layout_lines(str, -1, [&](const std::string& s) { return fm.width(f, s); }))
+  for (const std::string& line : impl_->layout(f, str, -1))
     widest = std::max(widest, fm.width(f, line));
   return widest;
 }

@@ -1,31 +1,40 @@
 #pragma once
-// Draw on an SDL renderer. Each frame is composed in a target texture of the
-// view size times the pixel scale (so it stays sharp on HiDPI), which the
-// window then shows letterboxed; the same code draws offscreen for screenshots.
+// Draw on an SDL renderer: straight into the window, inside the letterbox
+// rectangle (the port) at the scale that fits the view there, or into a
+// surface on a software renderer for screenshots without a window.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/draw.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
 
 namespace zl {
 
 class SdlCanvas : public Draw {
  public:
-  SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_w, int view_h,
-            double pixel_scale);
+  // port: where the view goes in the renderer's output, in output pixels.
+  // scale: output pixels per view pixel (0: w / view width).
+  struct Port {
+    int x = 0, y = 0, w = 0, h = 0;
+    double scale = 0;
+  };
+  SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_w, int view_h, Port port);
   ~SdlCanvas() override;
 
-  // A canvas on a software renderer drawing into a surface; needs no window.
-  static std::unique_ptr<SdlCanvas> offscreen(const AssetTable& assets, int w, int h);
+  // A canvas on a software renderer drawing into a surface of the view size
+  // times scale; needs no window.
+  static std::unique_ptr<SdlCanvas> offscreen(const AssetTable& assets, int w, int h,
+                                              double scale = 1);
 
-  void set_pixel_scale(double scale);  // re-creates the target and fonts
-  SDL_Texture* target() const;
-  // Writes the last composed frame as PNG.
+  // Moves the view to another part of the output (the window was resized).
+  void set_port(Port port);
+  double pixel_scale() const;
+  // Writes what has been drawn inside the port so far as PNG.
   bool save_png(const std::string& path);
+  // The lines a text breaks into in the current font, laid out in view pixels.
+  std::vector<std::string> lines(const std::string& text, double wrap_width);
 
   void begin_frame() override;
   void end_frame() override;
@@ -39,6 +48,9 @@ class SdlCanvas : public Draw {
                   double alpha) override;
   void text(double x, double y, const std::string& text, double xscale, double yscale, double angle,
             double line_sep, double wrap_width) override;
+  void text_shadowed(double x, double y, const std::string& text, Colour shadow,
+                     const std::vector<TextOffset>& offsets, double xscale, double yscale,
+                     double line_sep, double wrap_width) override;
   void strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) override;
   double text_width(const std::string& text) override;
 

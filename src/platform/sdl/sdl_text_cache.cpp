@@ -1,12 +1,10 @@
 #include "platform/sdl/sdl_text_cache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace zl {
 
-TextCache::TextCache(SDL_Renderer* renderer, std::size_t capacity)
-    : renderer_(renderer), capacity_(capacity < 1 ? 1 : capacity) {}
+TextCache::TextCache(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
 
 TextCache::~TextCache() {
   clear();
@@ -19,27 +17,18 @@ void TextCache::clear() {
   index_.clear();
 }
 
-const LineTexture& TextCache::get(Font f, TTF_Font* ttf, const std::string& line) {
-  std::string key;
-  key.reserve(line.size() + 1);
-  key.push_back(static_cast<char>('A' + idx(f)));
-  key += line;
+const LineTexture* TextCache::find(const std::string& key) {
+  auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  entries_.splice(entries_.begin(), entries_, it->second);
+  return &it->second->line;
+}
+
+const LineTexture& TextCache::insert(const std::string& key, LineTexture t) {
   if (auto it = index_.find(key); it != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, it->second);
-    return it->second->line;
-  }
-  LineTexture lt;
-  if (ttf && !line.empty()) {
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-      lt.texture = SDL_CreateTextureFromSurface(renderer_, s);
-      lt.w = s->w;
-      lt.h = s->h;
-      SDL_FreeSurface(s);
-      if (lt.texture) {
-        SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(lt.texture, SDL_ScaleModeLinear);
-      }
-    }
+    if (it->second->line.texture) SDL_DestroyTexture(it->second->line.texture);
+    entries_.erase(it->second);
+    index_.erase(it);
   }
   if (entries_.size() >= capacity_) {
     Entry& old = entries_.back();
@@ -47,7 +36,7 @@ const LineTexture& TextCache::get(Font f, TTF_Font* ttf, const std::string& line
     index_.erase(old.key);
     entries_.pop_back();
   }
-  entries_.push_front(Entry{key, lt});
+  entries_.push_front(Entry{key, t});
   index_[key] = entries_.begin();
   return entries_.front().line;
 }

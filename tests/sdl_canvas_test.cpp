@@ -1,0 +1,161 @@
+// The window canvas at fractional scales: edges land on whole pixels, and text
+// lays out the same whatever the window's size.
+#include "platform/sdl/sdl_canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "test_game.h"
+
+namespace zl {
+namespace {
+
+constexpr Colour kMagenta{255, 0, 255};
+
+// A frame drawn by f on a canvas of view w x h at the given scale, as pixels.
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<Uint32> px;
+  Colour at(int x, int y) const {
+    const Uint32 p = px[static_cast<std::size_t>(y) * w + x];
+    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+            static_cast<std::uint8_t>(p)};
+  }
+};
+
+template <class F>
+Shot draw_at(int w, int h, double scale, F&& f) {
+  auto c = SdlCanvas::offscreen(test::assets(), w, h, scale);
+  EXPECT_TRUE(c);
+  Shot shot;
+  if (!c) return shot;
+  c->begin_frame();
+  f(*c);
+  c->end_frame();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zl_canvas_" + std::to_string(getpid()) + ".png"))
+          .string();
+  EXPECT_TRUE(c->save_png(path));
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  std::filesystem::remove(path);
+  if (!raw) return shot;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  shot.w = s->w;
+  shot.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    shot.px.insert(shot.px.end(), row, row + s->w);
+  }
+  SDL_FreeSurface(s);
+  return shot;
+}
+
+// The iOS view in a 575 x 1024 window, and a desktop view in a 1000 x 500 one.
+const double kScales[] = {575.0 / 750.0, 500.0 / 960.0, 1.0};
+
+TEST(SdlCanvasTest, NeighbouringTilesLeaveNoSeam) {
+  const SpriteInfo& ground = test::assets().sprite(Spr::sGroundBottom);
+  ASSERT_GT(ground.w, 0);
+  for (double scale : kScales) {
+    const Shot s = draw_at(750, 1334, scale, [&](SdlCanvas& c) {
+      c.rect(0, 0, 750, 1334, kMagenta, 1);
+      for (double x = 0; x < 750; x += ground.w)
+        c.sprite(Spr::sGroundBottom, 0, x, 800, 1, 1, 0, kPureWhite, 1);
+      // Rectangles that meet at a fractional view position.
+      c.rect(0, 1200, 100.3, 1250, kPureWhite, 1);
+      c.rect(100.3, 1200, 333.7, 1250, kPureWhite, 1);
+      c.rect(333.7, 1200, 750, 1250, kPureWhite, 1);
+    });
+    ASSERT_EQ(s.w, std::lround(750 * scale));
+    const int ground_row = static_cast<int>((800 + ground.h / 2 - ground.yorig) * scale);
+    const int rect_row = static_cast<int>(1225 * scale);
+    for (int x = 0; x < s.w; ++x) {
+      EXPECT_NE(s.at(x, ground_row), kMagenta) << "ground seam at x " << x << ", scale " << scale;
+      EXPECT_EQ(s.at(x, rect_row), kPureWhite) << "rect seam at x " << x << ", scale " << scale;
+    }
+  }
+}
+
+TEST(SdlCanvasTest, AViewSizedRectCoversTheLastRowAndColumn) {
+  for (double scale : kScales) {
+    const Shot s = draw_at(750, 1334, scale, [](SdlCanvas& c) {
+      // As a banner does: over the view from a fractional top.
+      c.rect(0, 1334 / 3.0, 750, 1334, kMagenta, 1);
+    });
+    for (int x = 0; x < s.w; ++x) EXPECT_EQ(s.at(x, s.h - 1), kMagenta) << x << " at " << scale;
+    for (int y = s.h / 2; y < s.h; ++y)
+      EXPECT_EQ(s.at(s.w - 1, y), kMagenta) << y << " at " << scale;
+  }
+}
+
+TEST(SdlCanvasTest, LineBreaksAndWidthsDoNotDependOnTheWindow) {
+  const std::string texts[] = {
+      "JUMP over the ROPE to earn POINTS and sometimes COINS, which can be spent in the SHOP",
+      "Challenge 12 of 50##Jump over the rope 25 times in a row without missing a single one",
+  };
+  auto one = SdlCanvas::offscreen(test::assets(), 640, 960, 1.0);
+  ASSERT_TRUE(one);
+  for (double scale : kScales) {
+    auto other = SdlCanvas::offscreen(test::assets(), 640, 960, scale);
+    ASSERT_TRUE(other);
+    for (Font f : {Font::fntText, Font::fntCoins, Font::fntLose}) {
+      one->set_font(f);
+      other->set_font(f);
+      for (const std::string& t : texts) {
+        EXPECT_EQ(one->lines(t, 576), other->lines(t, 576)) << t << " at " << scale;
+        EXPECT_DOUBLE_EQ(one->text_width(t), other->text_width(t)) << t << " at " << scale;
+      }
+      EXPECT_GT(one->lines(texts[0], 576).size(), 1u);
+    }
+  }
+}
+
+// An outlined block drawn from the cache looks like its copies drawn one by
+// one: the same pixels covered, and colours within a few levels at the
+// antialiased edges (where the copies blend onto each other in another order).
+TEST(SdlCanvasTest, CachedOutlineMatchesTheCopiesDrawnOneByOne) {
+  const std::vector<TextOffset> outline = {{-4, -4}, {-4, 0}, {-4, 4}, {0, -4}, {0, 0},
+                                           {0, 4},   {4, -4}, {4, 0},  {4, 4}};
+  const std::string text = "Challenge 3 of 50##Score at least 10 points in Classic Mode.";
+  for (double scale : {1.0, 575.0 / 750.0}) {
+    auto style = [](SdlCanvas& c) {
+      c.set_font(Font::fntText);
+      c.set_halign(HAlign::Center);
+      c.set_valign(VAlign::Top);
+      c.rect(0, 0, 640, 960, Colour{90, 160, 220}, 1);
+      c.set_colour(Colour{250, 250, 240});
+    };
+    const Shot cached = draw_at(640, 960, scale, [&](SdlCanvas& c) {
+      style(c);
+      c.text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
+      c.text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);  // from the cache
+    });
+    const Shot copies = draw_at(640, 960, scale, [&](SdlCanvas& c) {
+      style(c);
+      c.Draw::text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
+      c.Draw::text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
+    });
+    ASSERT_EQ(cached.px.size(), copies.px.size());
+    int worst = 0;
+    std::size_t inked = 0;
+    for (std::size_t i = 0; i < cached.px.size(); ++i)
+      for (int sh = 0; sh < 24; sh += 8) {
+        const int d = std::abs(static_cast<int>((cached.px[i] >> sh) & 255) -
+                               static_cast<int>((copies.px[i] >> sh) & 255));
+        worst = std::max(worst, d);
+      }
+    for (std::uint32_t p : cached.px) inked += p != cached.px[0];
+    EXPECT_LE(worst, 48) << scale;
+    EXPECT_GT(inked, 10000u) << scale;  // the text was drawn at all
+  }
+}
+
+}  // namespace
+}  // namespace zl
