@@ -222,10 +222,13 @@ TEST_F(ChallengesTest, PopupDrawsItsPartsInOrder) {
     VAlign valign;
     double y;
   };
-  const Text texts[] = {{"Challenge#Complete!", Font::fntCoins, p.orange, VAlign::Top, in - 72},
+  // The two orange lines come with their drop shadow, 4 px lower in grey.
+  const Text texts[] = {{"Challenge#Complete!", Font::fntCoins, kShadowGrey, VAlign::Top, in - 68},
+                        {"Challenge#Complete!", Font::fntCoins, p.orange, VAlign::Top, in - 72},
+                        {"8COINS", Font::fntCoins, kShadowGrey, VAlign::Bottom, in + 108},
                         {"8COINS", Font::fntCoins, p.orange, VAlign::Bottom, in + 104},
                         {"09", Font::fntTiny, kShadowGrey, VAlign::Top, in - 100}};
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
     const DrawCall& d = calls[at + 9 + i];
     SCOPED_TRACE(texts[i].text);
     EXPECT_EQ(d.text, texts[i].text);

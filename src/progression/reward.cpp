@@ -7,6 +7,7 @@
 #include "progression/save_file.h"
 #include "round/depths.h"
 #include "round/game.h"
+#include "screens/text.h"
 
 namespace zl {
 
@@ -73,10 +74,11 @@ void oReward::draw(Game& g) {
   d.set_halign(HAlign::Center);
   d.set_font(Font::fntCoins);
   d.set_colour(p.orange);
+  // Orange on the yellow disc needs the drop shadow to be read.
   d.set_valign(VAlign::Top);
-  d.text(cx, cy - 72, "Challenge#Complete!");
+  draw_text_shadow(d, cx, cy - 72, "Challenge#Complete!");
   d.set_valign(VAlign::Bottom);
-  d.text(cx, cy + 104, std::to_string(reward_for(g)) + "COINS");
+  draw_text_shadow(d, cx, cy + 104, std::to_string(reward_for(g)) + "COINS");
   d.set_font(Font::fntTiny);
   d.set_colour(kShadowGrey);
   d.set_valign(VAlign::Top);

@@ -252,20 +252,21 @@ def sky_egg():
 
 
 def sky_toys():
-    out = f'<rect width="{T}" height="{T}" fill="#fde9c8"/>'
-    cols = ["#ff6a3d", "#ffd635", "#7cd344", "#3fa9f0", "#9a6fd1", "#ff9a3c"]
+    # mid-tone board and blocks: the white score and pause button sit on this sky
+    out = f'<rect width="{T}" height="{T}" fill="#8a6a52"/>'
+    cols = [shade(c, 0.3) for c in ("#ff6a3d", "#ffd635", "#7cd344", "#3fa9f0", "#9a6fd1", "#ff9a3c")]
     blocks = ""
     shapes = ["circle", "tri", "star", "square", "heart"]
     for row in range(4):
         off = 32 * (row % 2)
         for col in range(4):
             x, y = col * 64 + off + 4, row * 64 + 4
-            c = light(cols[(row * 4 + col * 5 + row) % len(cols)], 0.18)
+            c = cols[(row * 4 + col * 5 + row) % len(cols)]
             s = 56
             blocks += (f'<rect x="{x}" y="{y}" width="{s}" height="{s}" rx="8" fill="{shade(c, 0.5)}"/>'
                        f'<rect x="{x + 2}" y="{y + 2}" width="{s - 4}" height="{s - 4}" rx="7" fill="{shade(c, 0.15)}"/>'
                        f'<rect x="{x + 2}" y="{y + 2}" width="{s - 9}" height="{s - 9}" rx="7" fill="{c}"/>'
-                       f'<rect x="{x + 8}" y="{y + 8}" width="{s - 21}" height="{s - 21}" rx="5" fill="{light(c, 0.3)}"/>')
+                       f'<rect x="{x + 8}" y="{y + 8}" width="{s - 21}" height="{s - 21}" rx="5" fill="{light(c, 0.12)}"/>')
             cx, cy = x + 25, y + 25
             ink = shade(c, 0.3)
             sh = shapes[(row * 3 + col) % len(shapes)]
@@ -407,16 +408,17 @@ def g_ash():
 
 
 def g_hooville():
-    fill = f'<rect width="{T}" height="{T}" fill="#fff4fa"/>'
+    # deep candy stripes rather than pastel ones: the white HUD text sits on this ground
+    fill = f'<rect width="{T}" height="{T}" fill="#b0508a"/>'
     stripes = ""
-    cols = ["#ff9fd0", "#fff4fa", "#9fe6cb", "#fff4fa"]
+    cols = ["#d8609e", "#a8468a", "#3f9e82", "#a8468a"]
     # diagonal bands: period 64 along x+y, so they close up over 256 px
     for k in range(-8, 17):
         c = cols[k % 4]
         o = k * 32
         stripes += f'<polygon points="{o},0 {o + 32},0 {o + 32 - T},{T} {o - T},{T}" fill="{c}"/>'
     fill += stripes
-    dots = "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="#ffffff"/>' for x in range(16, 256, 64) for y in range(16, 256, 64))
+    dots = "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="#f0a0cc"/>' for x in range(16, 256, 64) for y in range(16, 256, 64))
     fill += tile(dots)
     cs = [30, 95, 150, 205]
     fn_d = bumps(cs, [16, 10, 20, 12], 9)
@@ -673,7 +675,9 @@ def sprites():
         "sBack": Sprite(T, T, 0, 0, [sky_bright(), sky_brick(), sky_metal(), sky_egg(), sky_toys(),
                                      sky_underground(), sky_space()]),
         "sGroundBottom": Sprite(T, T, 0, 0, [f for f, _ in grounds]),
-        "sGroundTop": Sprite(T, T, 0, 0, [t for _, t in grounds]),
+        # Each top frame carries its soil as well: in the scene it covers the same
+        # soil tile exactly, and on its own (the shop's preview) it is a whole square.
+        "sGroundTop": Sprite(T, T, 0, 0, [f + t for f, t in grounds]),
         "sRope": Sprite(RW, RH, 0, 0, rope_frames()),
         "sEnd": Sprite(48, 48, 24, 24, end_frames()),
     }

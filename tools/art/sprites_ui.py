@@ -45,6 +45,16 @@ def sparkle(x, y, r, fill=W):
 
 
 # ---------------------------------------------------------------- credits
+# The intro writes a two-line caption 96 px below each logo's centre, which is
+# 216 px down this 240 px frame: the art keeps to the band above it.
+CAPTION_CLEAR = 178
+
+
+def fit_above_caption(out, top, bottom, cx=200):
+    """Scales art spanning top..bottom (frame y) about cx into 4..CAPTION_CLEAR."""
+    k = min(1.0, (CAPTION_CLEAR - 4) / (bottom - top))
+    return (f'<g transform="translate({cx},4) scale({k:.4f}) translate({-cx},{-top})">{out}</g>')
+
 
 def logo_upper():
     cx, cy = 200, 112
@@ -83,7 +93,7 @@ def logo_upper():
                 f'transform="rotate({-sgn * 18} {hx} {cy + 6})"/>')
     for x, y, r in ((52, 40, 12), (352, 52, 9), (330, 196, 11), (70, 180, 8)):
         out += sparkle(x, y, r + 3, INK) + sparkle(x, y, r, GOLD)
-    return out
+    return fit_above_caption(out, 10, 214)
 
 
 def logo_lower():
@@ -117,7 +127,7 @@ def logo_lower():
     out += f'<g transform="rotate(12 {nx} {ny})">{note}</g>'
     for x, y, r in ((60, 48, 10), (340, 200, 9)):
         out += sparkle(x, y, r + 3, INK) + sparkle(x, y, r, GOLD)
-    return out
+    return fit_above_caption(out, 18, 212)
 
 
 def psst():

@@ -15,6 +15,9 @@ import array
 import json
 import math
 import random
+import shutil
+import subprocess
+import tempfile
 import sys
 import wave
 import zlib
@@ -25,14 +28,21 @@ ASSETS = ROOT / "assets"
 OUT_DIR = ASSETS / "sounds"
 
 SR = 44100        # effects
-MUSIC_SR = 22050  # the loop only has to sound good on phone speakers; halves the file
+MUSIC_SR = 22050  # synthesis rate of the loop; oggenc resamples it to the mixer's rate
+MIXER_SR = 44100  # what the game's mixer runs at: nothing is resampled at start-up
 TAU = 2.0 * math.pi
 SEED = 20240607
 
-FX_PEAK_DB = -3.0
-MUSIC_PEAK_DB = -6.0
-# The rope slap fires every half second for the whole round; it sits well under the rest.
-ROPE_PEAK_DB = -10.0
+# Levels. Cues overlap freely (a jump, a coin and the rope slap often land in the same
+# frame, over the music), and the mixer simply adds them, so each one leaves room for the
+# others: three effects at their peak cap plus the music at its cap stay under full
+# scale (3 x 0.237 + 0.251 = 0.96) however they line up.
+FX_LOUD_DB = -20.0       # every effect: RMS of its loudest 100 ms
+FX_LOUD_SPAN = 0.1
+FX_PEAK_CAP_DB = -12.5
+MUSIC_RMS_DB = -24.0     # a little under the effects
+MUSIC_PEAK_CAP_DB = -12.0
+TAIL_QUIET_DB = -30.0    # the last 20 ms of an effect, relative to its loudest 100 ms
 STEM_REPORT = "--stems" in sys.argv
 
 
@@ -276,16 +286,55 @@ def fade_edges(x, fade_in, fade_out, sr=SR):
     return x
 
 
-def normalise(x, peak_db):
-    peak = max(abs(v) for v in x) or 1.0
-    g = 10.0 ** (peak_db / 20.0) / peak
-    return [v * g for v in x]
+def loud_rms(x, span=FX_LOUD_SPAN, sr=SR):
+    """RMS of the loudest `span` seconds (the whole sound when shorter): how loud a short
+    cue sounds, without its decaying tail pulling the figure down."""
+    w = min(len(x), max(1, int(span * sr)))
+    sq = [v * v for v in x]
+    acc = sum(sq[:w])
+    best = acc
+    for i in range(w, len(x)):
+        acc += sq[i] - sq[i - w]
+        best = max(best, acc)
+    return math.sqrt(max(best, 0.0) / w)
 
 
-def finish_fx(x, peak_db=FX_PEAK_DB, fade_in=0.002, fade_out=0.006):
+def whole_rms(x):
+    return math.sqrt(sum(v * v for v in x) / len(x))
+
+
+def limit(x, cap):
+    """Memoryless soft limiter: untouched below 60 % of cap, rounded off towards cap above."""
+    t = 0.6 * cap
+    room = cap - t
+    out = []
+    for v in x:
+        a = abs(v)
+        if a > t:
+            a = t + room * math.tanh((a - t) / room)
+        out.append(a if v >= 0 else -a)
+    return out
+
+
+def level(x, rms_db, cap_db, measure):
+    """Scales x to the target loudness, rounding off peaks above the cap; the few
+    rounds converge because limiting only ever removes a little energy."""
+    target, cap = 10.0 ** (rms_db / 20.0), 10.0 ** (cap_db / 20.0)
+    for _ in range(8):
+        g = target / (measure(x) or 1.0)
+        x = [v * g for v in x]
+        if max(abs(v) for v in x) <= cap:
+            break
+        x = limit(x, cap)
+    return x
+
+
+def finish_fx(x, fade_in=0.002):
+    """The closing fade only smooths the last sample to zero: each cue is long enough for its own
+    envelope to have died away by then (--check measures the tail)."""
     x = highpass(x, 20.0)  # strips DC left by sweeps and asymmetric waves
-    x = fade_edges(x, fade_in, fade_out)
-    return normalise(x, peak_db)
+    x = fade_edges(x, fade_in, min(0.04, 0.3 * len(x) / SR))
+    return level(x, FX_LOUD_DB, FX_PEAK_CAP_DB, loud_rms)
 
 
 def write_wav(path, x, sr):
@@ -323,24 +372,23 @@ def snd_jump():
 
 
 def snd_rope_turn():
+    """The rope slapping the ground at the bottom of its swing: the slap is the first
+    thing heard, so the cue lands on the frame of the pass, and the air it pushed
+    trails off after it."""
     rng = rng_for("sndRopeTurn")
-    dur, hit = 0.13, 0.07
+    dur = 0.15
     n = secs(dur)
-    whoosh = bandpass(noise(n, rng), lambda t: 450.0 + 2200.0 * min(t, hit) / hit, 1.1)
-    w_env = env_fn(n, lambda t: (t / hit) ** 2 if t < hit else math.exp(-(t - hit) / 0.012))
-    x = [v * e * 1.8 for v, e in zip(whoosh, w_env)]
-
-    m = n - secs(hit)
-    ph, _ = phase_track(m, lambda t: 90.0 + 140.0 * math.exp(-t / 0.012))
-    thump = mul(w_sine(ph), env_perc(m, 0.001, 0.028))
-    slap = mul(lowpass(noise(m, rng), 1800.0), env_perc(m, 0.0005, 0.009))
-    add_into(x, thump, secs(hit), 1.0)
-    add_into(x, slap, secs(hit), 0.9)
-    return finish_fx(lowpass(x, 4000.0), ROPE_PEAK_DB, fade_out=0.01)
+    x = zeros(n)
+    ph, _ = phase_track(n, lambda t: 90.0 + 140.0 * math.exp(-t / 0.012))
+    add_into(x, mul(w_sine(ph), env_perc(n, 0.0008, 0.03)), 0, 1.0)            # thump
+    add_into(x, mul(lowpass(noise(n, rng), 1800.0), env_perc(n, 0.0003, 0.01)), 0, 0.9)  # slap
+    whoosh = bandpass(noise(n, rng), lambda t: 2600.0 - 1900.0 * min(t, 0.1) / 0.1, 1.1)
+    add_into(x, mul(whoosh, env_perc(n, 0.004, 0.03)), 0, 1.2)                 # air behind it
+    return finish_fx(lowpass(x, 4000.0), fade_in=0.0003)
 
 
 def snd_coin():
-    n, split = secs(0.22), 0.065
+    n, split = secs(0.3), 0.065
     ph, dts = phase_track(n, lambda t: 987.77 if t < split else 1318.51)  # B5 -> E6
     tone = [0.5 * q + 0.55 * s for q, s in zip(w_square(ph, dts), w_sine(ph))]
 
@@ -358,24 +406,24 @@ GLOCK = ((1.0, 1.0, 0.22), (2.76, 0.28, 0.07), (5.4, 0.1, 0.03))
 
 def snd_diamond():
     rng = rng_for("sndDiamond")
-    dur = 0.62
+    dur = 0.8
     x = zeros(secs(dur))
     for k, m in enumerate((84, 88, 91, 95, 96, 100, 103)):  # C6 E6 G6 B6 C7 E7 G7
         t0 = k * 0.045
         add_into(x, bell(midi_hz(m), dur - t0, GLOCK), secs(t0), 0.8 - 0.05 * k)
     add_into(x, sparkles(dur, 16, 0.08, 0.55, rng, 0.18), 0)
     shimmer = env_fn(len(x), lambda t: 1.0 - 0.2 * min(1.0, max(0.0, t - 0.25) / 0.1) * (0.5 + 0.5 * math.sin(TAU * 13.0 * t)))
-    return finish_fx(mul(x, shimmer), fade_out=0.02)
+    return finish_fx(mul(x, shimmer))
 
 
 def snd_tick():
     rng = rng_for("sndTick")
-    n = secs(0.05)
+    n = secs(0.06)
     x = zeros(n)
     for f, a, d in ((2600.0, 0.8, 0.004), (4300.0, 0.4, 0.0025), (1300.0, 0.3, 0.007)):
         add_into(x, bell(f, 0.05, [(1.0, a, d)], attack=0.0003))
     add_into(x, mul(highpass(noise(n, rng), 3000.0), env_perc(n, 0.0002, 0.001)), 0, 0.5)
-    return finish_fx(x, fade_in=0.0005, fade_out=0.005)
+    return finish_fx(x, fade_in=0.0005)
 
 
 def snd_oink():
@@ -413,7 +461,7 @@ def snd_oink():
     k_n = secs(0.02)
     k = mul(bandpass(noise(k_n, rng), 2400.0, 2.0), env_perc(k_n, 0.001, 0.005))
     add_into(x, k, secs(0.305), 0.25)
-    return finish_fx(x, fade_out=0.01)
+    return finish_fx(x)
 
 
 def snd_lose():
@@ -458,7 +506,7 @@ def snd_lose():
     ph, dts = phase_track(n, f)
     src = [s + 0.3 * q for s, q in zip(w_saw(ph, dts), w_square(ph, dts))]
     x = mul(svf_lowpass(src, cutoff, 0.45), env_fn(n, amp))
-    return finish_fx(x, fade_out=0.015)
+    return finish_fx(x)
 
 
 def jingle(out, t0, strength, rng, hits=9, spread=0.045, sr=SR):
@@ -475,7 +523,7 @@ def jingle(out, t0, strength, rng, hits=9, spread=0.045, sr=SR):
 
 def snd_lose_hat():
     rng = rng_for("sndLoseHat")
-    dur = 0.88
+    dur = 1.0
     x = zeros(secs(dur))
     soft_bell = ((1.0, 1.0, 0.25), (2.0, 0.25, 0.09), (3.0, 0.08, 0.05), (4.1, 0.05, 0.03))
     for t0, m in ((0.0, 79), (0.16, 78), (0.32, 77)):  # G5 F#5 F5, mirroring the wah-wah
@@ -489,7 +537,7 @@ def snd_lose_hat():
     add_into(x, mul(tone, env_perc(m_n, 0.002, 0.2)), secs(t0), 0.85)
     for k, s in enumerate((0.16, 0.1, 0.06)):
         jingle(x, t0 + k * 0.1, s, rng, hits=11, spread=0.06)
-    return finish_fx(x, fade_out=0.02)
+    return finish_fx(x)
 
 
 def snd_lose_character():
@@ -516,7 +564,7 @@ def snd_lose_character():
     crushed = svf_lowpass(crushed, lambda t: 5000.0 * (400.0 / 5000.0) ** (t / span), 1.0)
     amp = env_fn(pn, lambda t: min(1.0, t / 0.01) * (1.0 if t < 0.6 * span else max(0.0, 1.0 - (t - 0.6 * span) / (0.4 * span))))
     add_into(x, mul(crushed, amp), secs(t0), 0.9)
-    return finish_fx(lowpass(x, 7000.0), fade_out=0.01)
+    return finish_fx(lowpass(x, 7000.0))
 
 
 def brass(freq, dur, sr=SR, vibrato=False, detune_cents=0.0):
@@ -554,16 +602,16 @@ def snd_record():
     bn = secs(0.3)
     ph, _ = phase_track(bn, lambda t: 50.0 + 60.0 * math.exp(-t / 0.02))
     add_into(x, mul(w_sine(ph), env_perc(bn, 0.002, 0.09)), secs(last), 0.45)
-    return finish_fx(x, fade_out=0.03)
+    return finish_fx(x)
 
 
 def snd_press():
     rng = rng_for("sndPress")
-    n = secs(0.06)
+    n = secs(0.08)
     ph, _ = phase_track(n, lambda t: 160.0 + 300.0 * math.exp(-t / 0.008))
     x = mul(w_sine(ph), env_perc(n, 0.0008, 0.014))
     add_into(x, mul(lowpass(noise(n, rng), 2000.0), env_perc(n, 0.0003, 0.003)), 0, 0.3)
-    return finish_fx(lowpass(x, 3500.0), fade_in=0.001, fade_out=0.008)
+    return finish_fx(lowpass(x, 3500.0), fade_in=0.001)
 
 
 def snd_click():
@@ -573,12 +621,12 @@ def snd_click():
     x = mul(w_sine(ph), env_perc(n, 0.0005, 0.006))
     add_into(x, bell(3900.0, 0.05, [(1.0, 0.35, 0.003)], attack=0.0004))
     add_into(x, mul(highpass(noise(n, rng), 3000.0), env_perc(n, 0.0002, 0.0008)), 0, 0.3)
-    return finish_fx(x, fade_in=0.0008, fade_out=0.006)
+    return finish_fx(x, fade_in=0.0008)
 
 
 def snd_buy():
     rng = rng_for("sndBuy")
-    dur = 0.55
+    dur = 0.85
     x = zeros(secs(dur))
     # "ka": drawer clack
     cn = secs(0.05)
@@ -595,12 +643,12 @@ def snd_buy():
     hn = secs(0.06)
     add_into(x, mul(highpass(noise(hn, rng), 5000.0), env_perc(hn, 0.001, 0.02)), secs(t0), 0.3)
     add_into(x, sparkles(dur, 10, 0.12, 0.45, rng, 0.15), 0)
-    return finish_fx(x, fade_out=0.02)
+    return finish_fx(x)
 
 
 def snd_reward():
     rng = rng_for("sndReward")
-    dur = 1.0
+    dur = 1.5
     x = zeros(secs(dur))
 
     def celesta(dec):
@@ -616,20 +664,20 @@ def snd_reward():
     vibes = env_fn(len(chord), lambda t: 1.0 - 0.18 * (0.5 - 0.5 * math.cos(TAU * 6.0 * t)))
     add_into(x, mul(chord, vibes), secs(t0))
     add_into(x, sparkles(dur, 12, 0.45, 0.9, rng, 0.12), 0)
-    return finish_fx(x, fade_out=0.03)
+    return finish_fx(x)
 
 
 def snd_denied():
-    dur = 0.3
+    dur = 0.34
     x = zeros(secs(dur))
     for t0, d, f_a, f_b in ((0.0, 0.11, 233.0, 220.0), (0.15, 0.14, 175.0, 163.0)):  # "nuh" higher, "uh" lower
         bn = secs(d)
         ph, dts = phase_track(bn, lambda t, a=f_a, b=f_b: a + (b - a) * t / d)
         src = [0.6 * s + 0.5 * q for s, q in zip(w_saw(ph, dts), w_square(ph, dts))]
         buzz = lowpass(lowpass(src, 1400.0), 1400.0)
-        env = env_points(bn, [(0.0, 0.0), (0.006, 1.0), (d - 0.025, 0.9), (d, 0.0)])
+        env = env_points(bn, [(0.0, 0.0), (0.006, 1.0), (d - 0.04, 0.9), (d, 0.0)])
         add_into(x, mul(buzz, env), secs(t0))
-    return finish_fx(x, fade_out=0.01)
+    return finish_fx(x)
 
 
 # ----------------------------------------------------------------------------
@@ -848,7 +896,7 @@ def snd_music():
     mix = [sum(x[i] * g for x, g in stems.values()) for i in range(total)]
     mean = sum(mix) / total  # a constant shift keeps the seam intact, unlike a filter
     mix = [v - mean for v in mix]
-    return normalise(soft_knee(mix, 0.55), MUSIC_PEAK_DB)
+    return level(soft_knee(mix, 0.55), MUSIC_RMS_DB, MUSIC_PEAK_CAP_DB, whole_rms)
 
 
 def soft_knee(x, knee):
@@ -889,26 +937,62 @@ CUES = [
 
 # Allowed length window per cue, seconds; --check fails outside it.
 LENGTHS = {
-    "sndJump": (0.15, 0.25), "sndRopeTurn": (0.05, 0.15), "sndCoin": (0.15, 0.3),
-    "sndDiamond": (0.45, 0.8), "sndTick": (0.03, 0.07), "sndOink": (0.25, 0.45),
-    "sndLose": (0.6, 1.0), "sndLoseHat": (0.6, 1.0), "sndLoseCharacter": (0.6, 1.0),
-    "sndRecord": (1.0, 1.4), "sndPress": (0.04, 0.08), "sndClick": (0.03, 0.07),
-    "sndBuy": (0.4, 0.65), "sndReward": (0.8, 1.2), "sndDenied": (0.25, 0.4),
+    "sndJump": (0.15, 0.25), "sndRopeTurn": (0.1, 0.2), "sndCoin": (0.2, 0.35),
+    "sndDiamond": (0.6, 0.9), "sndTick": (0.03, 0.07), "sndOink": (0.25, 0.45),
+    "sndLose": (0.6, 1.0), "sndLoseHat": (0.8, 1.1), "sndLoseCharacter": (0.6, 1.0),
+    "sndRecord": (1.0, 1.4), "sndPress": (0.05, 0.1), "sndClick": (0.03, 0.07),
+    "sndBuy": (0.5, 0.9), "sndReward": (1.0, 1.6), "sndDenied": (0.25, 0.4),
     "sndMusic": (20.0, 32.0),
 }
+# The music is streamed compressed; the effects are small and stay plain PCM.
+FILES = {name: f"sounds/{name}.ogg" if name == "sndMusic" else f"sounds/{name}.wav" for name, _, _ in CUES}
+
+
+def need(tool, package):
+    if not shutil.which(tool):
+        raise SystemExit(f"{tool} is missing: scripts/setup installs it ({package})")
+
+
+def write_ogg(path, x, sr):
+    need("oggenc", "vorbis-tools")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = Path(tmp) / "music.wav"
+        write_wav(wav, x, sr)
+        # a fixed serial keeps reruns byte-identical
+        subprocess.run(["oggenc", "-Q", "-q", "4", "--resample", str(MIXER_SR), "--serial", "1",
+                        "-o", str(path), str(wav)], check=True)
+
+
+def read_pcm(path):
+    """(samples as floats in -1..1, rate, channels); Ogg files go through oggdec."""
+    with tempfile.TemporaryDirectory() as tmp:
+        if path.suffix == ".ogg":
+            need("oggdec", "vorbis-tools")
+            wav = Path(tmp) / "decoded.wav"
+            subprocess.run(["oggdec", "-Q", "-o", str(wav), str(path)], check=True)
+            path = wav
+        with wave.open(str(path), "rb") as w:
+            fmt = (w.getnchannels(), w.getsampwidth(), w.getframerate())
+            pcm = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder == "big":
+        pcm.byteswap()
+    return pcm, fmt
 
 
 def generate(only=None):
     OUT_DIR.mkdir(parents=True, exist_ok=True)
-    manifest = {}
     for name, fn, sr in CUES:
-        manifest[name] = f"sounds/{name}.wav"
         if only and name not in only:
             continue
         samples = fn()
-        write_wav(OUT_DIR / f"{name}.wav", samples, sr)
-        print(f"wrote {name}.wav  {len(samples) / sr:.3f}s")
-    (ASSETS / "sounds.json").write_text(json.dumps(manifest, indent=2) + "\n")
+        path = ASSETS / FILES[name]
+        if path.suffix == ".ogg":
+            write_ogg(path, samples, sr)
+            (OUT_DIR / f"{name}.wav").unlink(missing_ok=True)
+        else:
+            write_wav(path, samples, sr)
+        print(f"wrote {path.name}  {len(samples) / sr:.3f}s")
+    (ASSETS / "sounds.json").write_text(json.dumps(FILES, indent=2) + "\n")
 
 
 def db(v):
@@ -918,45 +1002,72 @@ def db(v):
 def check():
     manifest = json.loads((ASSETS / "sounds.json").read_text())
     ok = True
-    expected = {name for name, _, _ in CUES}
-    if set(manifest) != expected:
-        print("manifest names differ:", sorted(set(manifest) ^ expected))
+    if manifest != FILES:
+        print("manifest differs from the cue list:", manifest)
         ok = False
-    print(f"{'cue':18} {'rate':>6} {'secs':>7} {'peak dB':>8} {'rms dB':>7} {'dc':>8} {'clip':>5} {'edge':>6}")
-    for name, _, want_sr in CUES:
-        path = ASSETS / manifest[name]
-        with wave.open(str(path), "rb") as w:
-            fmt = (w.getnchannels(), w.getsampwidth(), w.getframerate())
-            pcm = array.array("h", w.readframes(w.getnframes()))
-        if sys.byteorder == "big":
-            pcm.byteswap()
+    print(f"{'cue':18} {'rate':>6} {'secs':>7} {'peak dB':>8} {'loud dB':>8} {'rms dB':>7} {'tail dB':>8}"
+          f" {'onset ms':>9} {'dc':>8} {'clip':>5} {'edge':>6}")
+    peaks = {}
+    loud = {}
+    for name, _, _ in CUES:
+        pcm, fmt = read_pcm(ASSETS / manifest[name])
+        is_music = name == "sndMusic"
         x = [v / 32767.0 for v in pcm]
-        secs_ = len(x) / fmt[2]
+        sr = fmt[2]
+        secs_ = len(x) / sr
         peak = max(abs(v) for v in x)
-        rms = math.sqrt(sum(v * v for v in x) / len(x))
+        rms = whole_rms(x)
+        lr = loud_rms(x, sr=sr)
         dc = sum(x) / len(x)
         clip = sum(1 for v in pcm if abs(v) >= 32767)
         edge = max(abs(x[0]), abs(x[-1]))
+        tail = db(whole_rms(x[-int(0.02 * sr):])) - db(lr)
+        onset = 1000.0 * max(range(min(len(x), int(0.1 * sr))), key=lambda i: abs(x[i])) / sr
         lo, hi = LENGTHS[name]
-        target = MUSIC_PEAK_DB if name == "sndMusic" else (ROPE_PEAK_DB if name == "sndRopeTurn" else FX_PEAK_DB)
         problems = []
-        if fmt != (1, 2, want_sr):
+        if fmt != (1, 2, MIXER_SR if is_music else SR):
             problems.append(f"format {fmt}")
         if not lo <= secs_ <= hi:
             problems.append("length")
-        if abs(db(peak) - target) > 0.2:
-            problems.append("peak")
+        if is_music:
+            if abs(db(rms) - MUSIC_RMS_DB) > 0.5:
+                problems.append("loudness")
+            if db(peak) > MUSIC_PEAK_CAP_DB + 0.3:  # the codec may overshoot a little
+                problems.append("peak over its cap")
+        else:
+            if abs(db(lr) - FX_LOUD_DB) > 1.0:
+                problems.append("loudness")
+            if db(peak) > FX_PEAK_CAP_DB + 0.05:
+                problems.append("peak over its cap")
+            if tail > TAIL_QUIET_DB:
+                problems.append("tail cut off")
+            if edge > 0.001:
+                problems.append("edges not faded")
+        if name == "sndRopeTurn" and onset > 10.0:
+            problems.append("the slap is late")
         if abs(dc) > 0.002:
             problems.append("dc")
         if clip:
             problems.append("clipping")
-        if name != "sndMusic" and edge > 0.001:
-            problems.append("edges not faded")
-        print(f"{name:18} {fmt[2]:6d} {secs_:7.3f} {db(peak):8.2f} {db(rms):7.1f} {dc:8.5f} {clip:5d} {edge:6.4f}"
-              + ("  <- " + ", ".join(problems) if problems else ""))
+        print(f"{name:18} {sr:6d} {secs_:7.3f} {db(peak):8.2f} {db(lr):8.1f} {db(rms):7.1f} {tail:8.1f}"
+              f" {onset:9.1f} {dc:8.5f} {clip:5d} {edge:6.4f}" + ("  <- " + ", ".join(problems) if problems else ""))
         ok &= not problems
-        if name == "sndMusic":
-            ok &= check_loop(x, fmt[2])
+        peaks[name] = peak
+        loud[name] = lr if not is_music else rms
+        if is_music:
+            ok &= check_loop(x, sr)
+    fx = sorted((v for k, v in peaks.items() if k != "sndMusic"), reverse=True)
+    worst = sum(fx[:3]) + peaks["sndMusic"]
+    spread = max(v for k, v in loud.items() if k != "sndMusic") / min(v for k, v in loud.items() if k != "sndMusic")
+    print(f"  three loudest effects in phase over the music's peak: {worst:.3f} of full scale ({db(worst):.1f} dB)")
+    print(f"  effects' loudness spread {db(spread):.1f} dB; effects over the music by "
+          f"{db(min(v for k, v in loud.items() if k != 'sndMusic')) - db(loud['sndMusic']):.1f} dB or more")
+    if worst >= 1.0:
+        print("  <- three cues together would clip")
+        ok = False
+    if db(spread) > 4.0:
+        print("  <- effects too far apart in loudness")
+        ok = False
     print("all good" if ok else "PROBLEMS FOUND")
     return ok
 

@@ -19,8 +19,14 @@ SdlAudio::SdlAudio(const AssetTable& assets) {
   for (int i = 0; i < idx(Sound::Count); ++i) {
     const std::string& file = assets.sound_file(static_cast<Sound>(i));
     const std::string path = assets.dir() + "/" + file;
-    chunks_[i] = file.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!chunks_[i])
+    const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    if (ogg && !stream_) {
+      stream_ = Mix_LoadMUS(path.c_str());
+      if (stream_) streamed_ = static_cast<Sound>(i);
+    } else {
+      chunks_[i] = file.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    }
+    if (!chunks_[i] && streamed_ != static_cast<Sound>(i))
       std::fprintf(stderr, "zindaloo: sound %s: cannot load %s: %s\n",
                    std::string(kSoundNames[i]).c_str(), path.c_str(), Mix_GetError());
   }
@@ -29,6 +35,8 @@ SdlAudio::SdlAudio(const AssetTable& assets) {
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (stream_) Mix_FreeMusic(stream_);
   for (Mix_Chunk* c : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -39,6 +47,10 @@ void SdlAudio::play(Sound s) {
 }
 
 void SdlAudio::loop(Sound s, int priority) {
+  if (open_ && s == streamed_) {
+    Mix_PlayMusic(stream_, -1);
+    return;
+  }
   Mix_Chunk* c = open_ ? chunks_[idx(s)] : nullptr;
   if (!c) return;
   // A cue loops at most once: asked again, it starts over on its own channel.
@@ -61,6 +73,7 @@ void SdlAudio::loop(Sound s, int priority) {
 }
 
 bool SdlAudio::is_playing(Sound s) {
+  if (open_ && s == streamed_) return Mix_PlayingMusic() != 0;
   Mix_Chunk* c = open_ ? chunks_[idx(s)] : nullptr;
   if (!c) return false;
   for (int ch = 0; ch < kChannels; ++ch)
@@ -69,7 +82,9 @@ bool SdlAudio::is_playing(Sound s) {
 }
 
 void SdlAudio::stop_all() {
-  if (open_) Mix_HaltChannel(-1);
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
 }
 
 }  // namespace zl

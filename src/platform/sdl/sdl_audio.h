@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace zl {
 
@@ -30,6 +31,10 @@ class SdlAudio : public Audio {
 
   bool open_ = false;
   std::array<Mix_Chunk*, idx(Sound::Count)> chunks_{};
+  // The one cue shipped compressed (the music) is streamed: decoding it whole at
+  // start-up would cost more than the rest of the start together.
+  Sound streamed_ = Sound::Count;
+  _Mix_Music* stream_ = nullptr;
   std::array<int, kLoopChannels> loop_priority_{};
 };
 
