@@ -119,8 +119,13 @@ TEST(OptionsTest, ParsesTheHarnessAndRejectsNonsense) {
   EXPECT_EQ(o.screenshots.at(0), (std::pair<long, std::string>{5, "a.png"}));
   EXPECT_EQ(o.sets.at(0), (std::pair<std::string, std::string>{"SITE_URL", "x=y"}));
   EXPECT_EQ(o.launch.at(0), (std::pair<std::string, std::string>{"gjapi_username", "ann"}));
+  // Whatever else a launcher passes is a launch parameter too.
+  o = parse_options({"stray", "-x", "--bot"}, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(o.launch,
+            (std::vector<std::pair<std::string, std::string>>{{"stray", ""}, {"-x", ""}}));
   for (const auto& bad : std::vector<std::vector<std::string>>{
-           {"--display", "12"}, {"--frames"}, {"--platform", "amiga"}, {"--bogus"}, {"stray"}}) {
+           {"--display", "12"}, {"--frames"}, {"--platform", "amiga"}, {"--bogus"}}) {
     err.clear();
     parse_options(bad, err);
     EXPECT_NE(err, "") << bad[0];
