@@ -53,7 +53,8 @@ struct OnlineHarness : ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  std::string server() const {
+  std::string server() const { return server(fake); }
+  static std::string server(const FakeGamejolt& fake) {
     return " --set GAMEJOLT_API_ROOT=" + fake.root() +
            " --set GAMEJOLT_GAME_ID=4242 --set GAMEJOLT_PRIVATE_KEY=" + kKey +
            " --set GAMEJOLT_TROPHY_BASE=500 --set GAMEJOLT_TABLE_BASE=100";
@@ -80,20 +81,23 @@ constexpr const char* kSession =
     "70 key L\n72 text alice\n74 text tok#1 \n";
 
 TEST_F(OnlineHarness, LockstepRunsAreRepeatableAndShowEveryOperation) {
-  fake.add_user("alice", "tok#1 ");
-  fake.add_trophy(507);
   const fs::path input = dir / "in.txt";
   std::ofstream(input) << kSession << slurp(fs::path(ZL_TEST_DIR) / "fixtures/classic_round.txt");
   std::string traces[2];
   json last;
   for (int i = 0; i < 2; ++i) {
+    // A service of its own for each run, as fresh as the save.
+    FakeGamejolt own("4242", kKey);
+    own.add_user("alice", "tok#1 ");
+    own.add_trophy(507);
     const fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
     const Result r =
         run(ZL_BINARY, "--net-lockstep --seed 7 --frames 2100 --input " + input.string() +
-                           " --trace " + trace.string() + " --dump-state -" + server() +
+                           " --trace " + trace.string() + " --dump-state -" + server(own) +
                            save("s" + std::to_string(i), "[Save]\nPlays = 999\n"));
     last = dump(r);
     traces[i] = slurp(trace);
+    EXPECT_EQ(own.user_data("alice", "logincount"), "2");
   }
   EXPECT_EQ(traces[0], traces[1]);
   ASSERT_FALSE(last.is_discarded());
@@ -111,7 +115,6 @@ TEST_F(OnlineHarness, LockstepRunsAreRepeatableAndShowEveryOperation) {
       {"trophies/add-achieved/", {1}}, {"sessions/ping/", {1}}};
   EXPECT_EQ(statuses, want);
   EXPECT_EQ(last.dump().find("tok#1"), std::string::npos) << "a token leaked";
-  EXPECT_EQ(fake.user_data("alice", "logincount"), "2");
 
   std::vector<std::string> shown;
   for (const auto& d : last["dialogs"])
@@ -133,7 +136,8 @@ TEST_F(OnlineHarness, LockstepRunsAreRepeatableAndShowEveryOperation) {
   EXPECT_EQ(progress, 5);
   EXPECT_EQ(last["achievements"]["sign_ins"], 1);
 
-  // A trace line shows what is new: the login's request and then its reply.
+  // A trace line shows what is new: the login's request, then its reply and
+  // what that sent.
   std::istringstream lines(traces[0]);
   std::string line;
   for (int f = 0; std::getline(lines, line) && f <= 16; ++f) {
@@ -145,7 +149,10 @@ TEST_F(OnlineHarness, LockstepRunsAreRepeatableAndShowEveryOperation) {
       EXPECT_EQ(j["requests"][0]["params"]["username"], "alice");
     }
     if (f == 15) {
-      EXPECT_EQ(j["requests"][0]["status"], 1) << line.substr(0, 300);
+      ASSERT_EQ(j["requests"].size(), 3u);
+      EXPECT_EQ(j["requests"][0]["status"], 1);
+      EXPECT_EQ(j["requests"][1]["resource"], "sessions/open/");
+      EXPECT_EQ(j["requests"][2]["resource"], "data-store/");
     }
   }
 }
@@ -168,8 +175,10 @@ TEST_F(OnlineHarness, TheLastRoundsScoreLeavesBeforeTheGameEnds) {
   const Result r = run(ZL_BINARY, "--seed 7 --frames 2028 --input " + std::string(ZL_TEST_DIR) +
                                       "/fixtures/classic_round.txt" + server() + save("s"));
   ASSERT_EQ(r.code, 0) << r.out;
-  ASSERT_EQ(fake.scores().size(), 1u);
-  EXPECT_EQ(fake.scores()[0].table_id, "100");
+  const auto scores = fake.requests("scores/add/");
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].params.at("table_id"), "100");
+  EXPECT_EQ(scores[0].params.at("score"), "39 points");
 }
 
 TEST_F(OnlineHarness, ABareArgumentStartsTheGameAndOpensASession) {

@@ -153,11 +153,12 @@ void dump_online(Json& j, const OnlineView& online, OnlineMark* since) {
   if (const GamejoltClient* gj = online.gamejolt) {
     const auto& log = gj->request_log();
     const auto& answers = gj->answer_order();
-    // Sent since the mark, then answered since the mark (once each).
+    // Answered since the mark (replies come at the frame's start), then sent
+    // since the mark; each once.
     std::vector<std::size_t> shown;
-    for (std::size_t i = m.requests; i < log.size(); ++i) shown.push_back(i);
     for (std::size_t k = m.answers; k < answers.size(); ++k)
       if (answers[k] < m.requests) shown.push_back(answers[k]);
+    for (std::size_t i = m.requests; i < log.size(); ++i) shown.push_back(i);
     for (std::size_t i : shown) requests.push_back(request_json(log[i]));
     m.requests = log.size();
     m.answers = answers.size();
