@@ -74,8 +74,9 @@ TEST_F(HarnessTest, SameSeedAndInputGiveTheSameTraceByteForByte) {
     // A save folder of its own, so the first run's save does not feed the second.
     const fs::path fresh = dir / ("save" + std::to_string(i));
     fs::create_directories(fresh);
-    const Result r = zindaloo("--frames 420 --seed 5 --input " + input.string() + " --trace " +
-                              trace.string() + " --save-dir " + fresh.string());
+    // The round's score goes out: in lockstep its reply comes at a fixed frame.
+    const Result r = zindaloo("--net-lockstep --frames 420 --seed 5 --input " + input.string() +
+                              " --trace " + trace.string() + " --save-dir " + fresh.string());
     ASSERT_EQ(r.code, 0) << r.out;
     std::stringstream ss;
     ss << std::ifstream(trace).rdbuf();
