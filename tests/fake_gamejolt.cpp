@@ -123,6 +123,11 @@ void FakeGamejolt::configure(Game& g) const {
   g.settings.set("GAMEJOLT_PRIVATE_KEY", key_);
 }
 
+void FakeGamejolt::set_body(const std::string& resource, std::string body) {
+  std::lock_guard lock(mu_);
+  bodies_[resource] = std::move(body);
+}
+
 void FakeGamejolt::add_user(const std::string& name, const std::string& token) {
   std::lock_guard lock(mu_);
   users_[name] = token;
@@ -280,6 +285,10 @@ std::string FakeGamejolt::handle(const std::string& target, const std::string& h
     if (!a.success) resp["message"] = a.message;
     if (a.success && !a.data.empty()) resp["data"] = a.data;
     body = nlohmann::json{{"response", resp}}.dump();
+  }
+  {
+    std::lock_guard lock(mu_);
+    if (auto it = bodies_.find(r.resource); it != bodies_.end()) body = it->second;
   }
   return "HTTP/1.1 " + std::to_string(a.http) + (a.http == 200 ? " OK" : " Error") +
          "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +

@@ -44,6 +44,8 @@ class FakeGamejolt {
 
   void add_user(const std::string& name, const std::string& token);
   void add_trophy(long id);
+  // Answers every request for the resource with this body instead (benchmarks).
+  void set_body(const std::string& resource, std::string body);
   // Seconds; sessions close 120 s after their last ping.
   void set_clock(std::function<double()> now);
 
@@ -80,6 +82,7 @@ class FakeGamejolt {
   std::map<std::string, std::string> global_store_;
   std::vector<Score> scores_;
   std::vector<Request> log_;
+  std::map<std::string, std::string> bodies_;
 };
 
 // Runs frames until every request has been answered and its reply handled, for

@@ -84,6 +84,11 @@ TEST(GamejoltReplies, AnythingUnexpectedIsNoUsableReply) {
       {F::Dump, 200, "success\r\n1", -1, "", ""},
       {F::Dump, 200, "", -1, "", ""},
       {F::Dump, 503, "SUCCESS\r\n1", -1, "", ""},
+      // Nesting far deeper than any reply of the API's is refused unread.
+      {F::Json, 200, R"({"response":{"success":"true","data":)" + std::string(20, '[') + "]" + "}}",
+       -1, "", ""},
+      {F::Json, 200, R"({"response":{"success":"true","data":"[[[[[[[[[[[[[[[[[[[["}})", 1, "",
+       "[[[[[[[[[[[[[[[[[[[["},
   };
   for (const Case& c : cases) {
     const auto r = GamejoltClient::parse_reply(c.format, c.http, c.body);
@@ -144,7 +149,7 @@ TEST_F(GamejoltLink, LaunchedWithAnAccountLinksItUncheckedAndWelcomesOnce) {
   t->run(30);
   EXPECT_TRUE(t->gamejolt.logged_in());
   EXPECT_EQ(t->dialogs.messages, std::vector<std::string>{welcome("alice")});
-  EXPECT_EQ(control(*t).rel, 1);
+  EXPECT_EQ(control(*t).link.rel, 1);
   // No users/auth/: the launcher's account is taken as it is; nor is it counted.
   ASSERT_EQ(resources(), std::vector<std::string>{"sessions/open/"});
   EXPECT_TRUE(fake.requests()[0].success);
@@ -201,10 +206,10 @@ TEST_F(GamejoltLink, LoginsThroughTheLKeyAreCountedAndLogoutForgetsTheAccount) {
   EXPECT_EQ(t->dialogs.prompts, std::vector<std::string>{kUserPrompt});
   answer(*t, "alice_1");
   EXPECT_EQ(t->dialogs.prompts.back(), kTokenPrompt);
-  EXPECT_EQ(control(*t).uname, "alice_1");
-  EXPECT_EQ(control(*t).asyncdialog[0], -1);
+  EXPECT_EQ(control(*t).link.uname, "alice_1");
+  EXPECT_EQ(control(*t).link.asyncdialog[0], -1);
   answer(*t, token);
-  EXPECT_NE(control(*t).loginrequest, -1);
+  EXPECT_NE(control(*t).link.loginrequest, -1);
   ASSERT_TRUE(settle(*t));
 
   EXPECT_TRUE(t->gamejolt.logged_in());
@@ -267,11 +272,11 @@ TEST_F(GamejoltLink, CancelledOrEmptyAnswersLeaveNothingPending) {
     input(*t, "key L");
     for (const auto& a : answers) input(*t, a);
     ASSERT_TRUE(settle(*t));
-    EXPECT_EQ(control(*t).asyncdialog[0], -1);
-    EXPECT_EQ(control(*t).loginrequest, -1);
+    EXPECT_EQ(control(*t).link.asyncdialog[0], -1);
+    EXPECT_EQ(control(*t).link.loginrequest, -1);
     input(*t, "key L");
     EXPECT_EQ(t->dialogs.prompts.back(), kUserPrompt) << answers.back();
-    EXPECT_NE(control(*t).asyncdialog[0], -1);
+    EXPECT_NE(control(*t).link.asyncdialog[0], -1);
     EXPECT_TRUE(t->dialogs.messages.empty());
   }
   EXPECT_TRUE(fake.requests().empty());

@@ -76,8 +76,9 @@ TEST_F(HarnessTest, SameSeedAndInputGiveTheSameTraceByteForByte) {
     // A save folder of its own, so the first run's save does not feed the second.
     const fs::path fresh = dir / ("save" + std::to_string(i));
     fs::create_directories(fresh);
-    const Result r = zindaloo("--frames 420 --seed 5 --input " + input.string() + " --trace " +
-                              trace.string() + " --save-dir " + fresh.string());
+    // The round's score goes out: in lockstep its reply comes at a fixed frame.
+    const Result r = zindaloo("--net-lockstep --frames 420 --seed 5 --input " + input.string() +
+                              " --trace " + trace.string() + " --save-dir " + fresh.string());
     ASSERT_EQ(r.code, 0) << r.out;
     std::stringstream ss;
     ss << std::ifstream(trace).rdbuf();
@@ -163,14 +164,18 @@ TEST(OptionsTest, ParsesTheHarnessAndRejectsNonsense) {
   EXPECT_EQ(o.screenshots.at(0), (std::pair<long, std::string>{5, "a.png"}));
   EXPECT_EQ(o.sets.at(0), (std::pair<std::string, std::string>{"SITE_URL", "x=y"}));
   EXPECT_EQ(o.launch.at(0), (std::pair<std::string, std::string>{"gjapi_username", "ann"}));
+  // Whatever else a launcher passes is a launch parameter too.
+  o = parse_options({"stray", "-x", "--bot"}, err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(o.launch,
+            (std::vector<std::pair<std::string, std::string>>{{"stray", ""}, {"-x", ""}}));
   for (const auto& bad : std::vector<std::vector<std::string>>{{"--display", "12"},
                                                                {"--display", "3000000000x960"},
                                                                {"--display", "4294967296x960"},
                                                                {"--frames", "99999999999999999999"},
                                                                {"--frames"},
                                                                {"--platform", "amiga"},
-                                                               {"--bogus"},
-                                                               {"stray"}}) {
+                                                               {"--bogus"}}) {
     err.clear();
     parse_options(bad, err);
     EXPECT_NE(err, "") << bad[0];

@@ -265,3 +265,49 @@ TEST_F(SdlDialogsTest, DrawsOverTheWholeViewAndLeavesTheDrawStateAlone) {
 
 }  // namespace
 }  // namespace zl
+
+namespace zl {
+namespace {
+
+// Everything the panel wrote, in one string.
+std::string all_text(const RecordingDraw& d) {
+  std::string out;
+  for (const DrawCall& c : d.calls())
+    if (c.kind == DrawCall::Kind::Text) out += c.text + "|";
+  return out;
+}
+
+TEST_F(SdlDialogsTest, ASecretFieldShowsStarsButAnswersWithTheText) {
+  dlg.masked_input("Token?", "");
+  send(typed("s3cr\xC3\xA9t"));
+  frame();
+  const std::string shown = all_text(draw);
+  EXPECT_EQ(shown.find("s3cr"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("|******|"), std::string::npos) << shown;
+  send(key(SDLK_RETURN));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].text, "s3cr\xC3\xA9t");
+}
+
+TEST_F(SdlDialogsTest, AMessageIsLaidOutOnceAndDrawnTheSameEveryFrame) {
+  int measured = 0;
+  RecordingDraw counting{[&](Font, const std::string& s) {
+    ++measured;
+    return 10.0 * static_cast<double>(s.size());
+  }};
+  dlg.message("Hey, " + std::string(300, 'n') + "! Your scores will be synced.");
+  counting.begin_frame();
+  dlg.draw(counting, 640, 960);
+  const std::string first = all_text(counting);
+  const int after_first = measured;
+  for (int i = 0; i < 5; ++i) {
+    counting.begin_frame();
+    dlg.draw(counting, 640, 960);
+  }
+  EXPECT_EQ(all_text(counting), first);
+  // Later frames only measure the lines they centre, not the wrap.
+  EXPECT_LT(measured - after_first, 5 * after_first / 4);
+}
+
+}  // namespace
+}  // namespace zl

@@ -103,6 +103,15 @@ void Bot::play(Game& g) {
     return;
   }
   if (hold_ > 0) return;
+  if (late_ > 0) {
+    if (--late_ == 0) {
+      in.x = in.raw_x = kPressX;
+      in.y = in.raw_y = kPressY;
+      in.pressed = in.held = true;
+      hold_ = 1;
+    }
+    return;
+  }
   if (g.engine.exists<oLose>()) {
     replay(g);
     return;
@@ -136,6 +145,12 @@ void Bot::play(Game& g) {
     if (landing + lead + 2 < next || height_at(arc, next) >= kSafe + 4) hold = h;
   }
   if (hold == 0) hold = starting ? 1 : fallback;
+  if (!starting && skill_ < 1 && rng_.real(1) >= skill_) {
+    // Off the ground a frame before the pass: far too low to clear it.
+    late_ = first - 1;
+    if (late_ > 0) return;
+    hold = 1;
+  }
   in.x = in.raw_x = kPressX;
   in.y = in.raw_y = kPressY;
   in.pressed = in.held = true;

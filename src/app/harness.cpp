@@ -3,6 +3,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/achievement_service.h"
+#include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
 #include "round/game.h"
 
@@ -14,6 +16,8 @@ std::string InputScript::parse(const std::string& text) {
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string raw = line;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream ls(line);
     long frame = 0;
@@ -36,8 +40,11 @@ std::string InputScript::parse(const std::string& text) {
       if (e.verb == "wheel" && e.arg != "UP" && e.arg != "DOWN") return bad();
       if (e.verb == "key") key_ups_[frame + 1].push_back(e.arg);
     } else if (e.verb == "text") {
-      std::getline(ls >> std::ws, e.arg);
-      while (!e.arg.empty() && (e.arg.back() == '\r' || e.arg.back() == ' ')) e.arg.pop_back();
+      // The rest of the line as it stands, '#' and all: tokens may hold one.
+      // The comment cut above cannot reach the frame or the verb before it.
+      std::size_t at = static_cast<std::size_t>(ls.tellg());
+      if (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t')) ++at;
+      e.arg = at < raw.size() ? raw.substr(at) : "";
     } else if (e.verb != "up" && e.verb != "rdown" && e.verb != "rup" && e.verb != "cancel") {
       return "line " + std::to_string(n) + ": unknown event " + e.verb;
     }
@@ -46,7 +53,7 @@ std::string InputScript::parse(const std::string& text) {
   return "";
 }
 
-void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs) {
+void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs, DialogLog* log) {
   InputState& in = g.input;
   if (auto it = key_ups_.find(f); it != key_ups_.end())
     for (const auto& k : it->second) {
@@ -76,8 +83,9 @@ void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs) {
       (e.arg == "UP" ? in.wheel_up : in.wheel_down) = true;
     } else if ((e.verb == "text" || e.verb == "cancel") && dialogs) {
       const int handle = dialogs->take_open();
-      if (handle >= 0)
-        g.engine.post({AsyncEvent::Kind::Dialog, handle, e.verb == "text", e.arg, 0});
+      if (handle < 0) continue;
+      if (log) log->answered(handle);
+      g.engine.post({AsyncEvent::Kind::Dialog, handle, e.verb == "text", e.arg, 0});
     }
   }
 }
@@ -99,10 +107,73 @@ const char* platform_name(PlatformKind k) {
   }
 }
 
+Json dialog_json(const DialogRecord& d) {
+  switch (d.kind) {
+    case DialogRecord::Kind::Text:
+      return {{"kind", "text"}, {"prompt", d.text}, {"open", d.open}};
+    case DialogRecord::Kind::Rating:
+      return {{"kind", "rating"}, {"text", d.text}};
+    default:
+      return {{"kind", "message"}, {"text", d.text}};
+  }
+}
+
+Json request_json(const GamejoltClient::LoggedRequest& r) {
+  Json params = Json::object();
+  for (const auto& [k, v] : r.params) params[k] = v;
+  Json j = {{"handle", r.handle}, {"resource", r.resource}, {"params", params}};
+  j["status"] = r.answered ? Json(r.status) : Json(nullptr);
+  return j;
+}
+
+void dump_online(Json& j, const OnlineView& online, OnlineMark* since) {
+  OnlineMark all;
+  OnlineMark& m = since ? *since : all;
+  Json dialogs = Json::array();
+  if (online.dialogs) {
+    const auto& entries = online.dialogs->entries();
+    // A text input still open shows in every line until it is answered.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (i >= m.dialogs || entries[i].open) dialogs.push_back(dialog_json(entries[i]));
+    m.dialogs = entries.size();
+  }
+  j["dialogs"] = dialogs;
+  Json ach = {{"sign_ins", 0}, {"shown", 0}, {"posts", Json::array()}};
+  if (const RecordingAchievements* a = online.achievements) {
+    ach["sign_ins"] = a->sign_ins;
+    ach["shown"] = a->shown;
+    for (std::size_t i = m.posts; i < a->posts.size(); ++i) {
+      const auto& p = a->posts[i];
+      if (p.kind == RecordingAchievements::Post::Kind::Score)
+        ach["posts"].push_back({{"kind", "score"}, {"id", p.id}, {"score", p.value}});
+      else
+        ach["posts"].push_back({{"kind", "progress"}, {"id", p.id}, {"percent", p.value}});
+    }
+    m.posts = a->posts.size();
+  }
+  j["achievements"] = ach;
+  Json requests = Json::array();
+  if (const GamejoltClient* gj = online.gamejolt) {
+    const auto& log = gj->request_log();
+    const auto& answers = gj->answer_order();
+    // Answered since the mark (replies come at the frame's start), then sent
+    // since the mark; each once.
+    std::vector<std::size_t> shown;
+    for (std::size_t k = m.answers; k < answers.size(); ++k)
+      if (answers[k] < m.requests) shown.push_back(answers[k]);
+    for (std::size_t i = m.requests; i < log.size(); ++i) shown.push_back(i);
+    for (std::size_t i : shown) requests.push_back(request_json(log[i]));
+    m.requests = log.size();
+    m.answers = answers.size();
+  }
+  j["requests"] = requests;
+}
+
 }  // namespace
 
 Json dump_frame(Game& g, long frame, const std::vector<std::string>& sounds,
-                const std::vector<std::string>& opened) {
+                const std::vector<std::string>& opened, const OnlineView& online,
+                OnlineMark* since) {
   Json j;
   j["frame"] = frame;
   j["platform"] = platform_name(g.kind);
@@ -135,6 +206,7 @@ Json dump_frame(Game& g, long frame, const std::vector<std::string>& sounds,
   j["objects"] = objects;
   j["sounds"] = sounds;
   j["opened"] = opened;
+  dump_online(j, online, since);
   return j;
 }
 

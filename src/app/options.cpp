@@ -9,8 +9,8 @@ const char* const kUsage =
     "usage: zindaloo [--platform desktop|ios|android] [--display WxH] [--headless] [--frames N]\n"
     "                [--seed S] [--save-dir DIR] [--input FILE] [--dump-state FILE] [--trace "
     "FILE]\n"
-    "                [--screenshot FRAME:FILE]... [--set NAME=VALUE]... [--bot]\n"
-    "                [launch parameters such as gjapi_username=NAME]\n";
+    "                [--screenshot FRAME:FILE]... [--set NAME=VALUE]... [--bot] [--bot-skill P]\n"
+    "                [--net-lockstep] [launch parameters such as gjapi_username=NAME]\n";
 
 namespace {
 
@@ -24,6 +24,13 @@ bool to_long(const std::string& s, long& out) {
 
 // The largest display side taken: far past any screen, well inside int.
 constexpr long kMaxDisplaySide = 100000;
+
+// An unknown option's name, without any "=value" glued to it.
+std::string option_name(const std::string& a) {
+  std::string name = a.substr(0, a.find('='));
+  if (name.size() > 40) name = name.substr(0, 40) + "...";
+  return name;
+}
 
 }  // namespace
 
@@ -44,6 +51,15 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
       o.headless = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--net-lockstep") {
+      o.net_lockstep = true;
+    } else if (a == "--bot-skill") {
+      auto v = value(i);
+      if (!v) break;
+      char* end = nullptr;
+      o.bot_skill = std::strtod(v->c_str(), &end);
+      if (v->empty() || *end != '\0' || !(o.bot_skill >= 0 && o.bot_skill <= 1))
+        error = "--bot-skill wants a chance from 0 to 1";
     } else if (a == "--platform") {
       auto v = value(i);
       if (!v) break;
@@ -54,7 +70,7 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
       else if (*v == "android")
         o.platform = PlatformKind::Android;
       else
-        error = "unknown platform " + *v;
+        error = "--platform wants desktop, ios or android";
     } else if (a == "--display") {
       auto v = value(i);
       if (!v) break;
@@ -62,18 +78,18 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
       long w = 0, h = 0;
       if (x == std::string::npos || !to_long(v->substr(0, x), w) || !to_long(v->substr(x + 1), h) ||
           w <= 0 || h <= 0 || w > kMaxDisplaySide || h > kMaxDisplaySide)
-        error = "--display wants WxH, each 1 to " + std::to_string(kMaxDisplaySide) + ", not " + *v;
+        error = "--display wants WxH, each side 1 to " + std::to_string(kMaxDisplaySide);
       else
         o.display = {static_cast<int>(w), static_cast<int>(h)};
     } else if (a == "--frames") {
       auto v = value(i);
       if (!v) break;
-      if (!to_long(*v, o.frames) || o.frames < 0) error = "--frames wants a count, not " + *v;
+      if (!to_long(*v, o.frames) || o.frames < 0) error = "--frames wants a count";
     } else if (a == "--seed") {
       auto v = value(i);
       if (!v) break;
       long s = 0;
-      if (!to_long(*v, s)) error = "--seed wants a number, not " + *v;
+      if (!to_long(*v, s)) error = "--seed wants a number";
       o.seed = static_cast<std::uint64_t>(s);
     } else if (a == "--save-dir") {
       if (auto v = value(i)) o.save_dir = *v;
@@ -89,7 +105,7 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
       const auto c = v->find(':');
       long f = 0;
       if (c == std::string::npos || !to_long(v->substr(0, c), f) || c + 1 >= v->size())
-        error = "--screenshot wants FRAME:FILE, not " + *v;
+        error = "--screenshot wants FRAME:FILE";
       else
         o.screenshots.emplace_back(f, v->substr(c + 1));
     } else if (a == "--set") {
@@ -97,15 +113,16 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
       if (!v) break;
       const auto eq = v->find('=');
       if (eq == std::string::npos || eq == 0)
-        error = "--set wants NAME=VALUE, not " + *v;
+        error = "--set wants NAME=VALUE";
       else
         o.sets.emplace_back(v->substr(0, eq), v->substr(eq + 1));
     } else if (a.rfind("--", 0) == 0) {
-      error = "unknown option " + a;
+      error = "unknown option " + option_name(a);
     } else {
+      // What a launcher passes: name=value, or anything else as it is.
       const auto eq = a.find('=');
-      if (eq == std::string::npos || eq == 0)
-        error = "unexpected argument " + a;
+      if (eq == std::string::npos)
+        o.launch.emplace_back(a, "");
       else
         o.launch.emplace_back(a.substr(0, eq), a.substr(eq + 1));
     }

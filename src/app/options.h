@@ -22,12 +22,16 @@ struct Options {
   std::optional<std::string> trace_file;
   std::vector<std::pair<long, std::string>> screenshots;
   std::vector<std::pair<std::string, std::string>> sets;
-  std::vector<std::pair<std::string, std::string>> launch;  // name=value without "--"
+  // Every argument not beginning with "--": name=value, or a bare name with no value.
+  std::vector<std::pair<std::string, std::string>> launch;
   bool bot = false;
+  double bot_skill = 1;       // chance that the bot times a jump right
+  bool net_lockstep = false;  // after each frame, wait for the replies in flight
   bool help = false;
 };
 
-// Parses argv; on a bad argument returns the error text in `error`.
+// Parses argv; on a bad argument returns the error text in `error`, which
+// names the option but never repeats a value given (it may be a token).
 Options parse_options(const std::vector<std::string>& args, std::string& error);
 extern const char* const kUsage;
 

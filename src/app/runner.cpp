@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "app/bot.h"
 #include "app/harness.h"
+#include "app/launch_credentials.h"
 #include "platform/achievement_service.h"
 #include "platform/file_io.h"
 #include "platform/gamejolt_client.h"
@@ -49,11 +51,16 @@ void load_settings(Settings& s, const Options& o, const std::string& root,
   for (const auto& [k, v] : o.sets) s.set(k, v);
 }
 
+// How long a lockstep frame waits for its replies, and the exit for the last ones.
+constexpr int kLockstepMs = 5000;
+constexpr int kExitGraceMs = 2000;
+
 // Headless runs stay on this machine unless a test names a server: a closed
-// loopback port refuses at once, like a machine without network.
+// loopback port refuses at once, like a machine without network. An empty
+// root names none.
 void keep_headless_offline(Settings& s, const Options& o) {
   for (const auto& [k, v] : o.sets)
-    if (k == "GAMEJOLT_API_ROOT") return;
+    if (k == "GAMEJOLT_API_ROOT" && !v.empty()) return;
   s.set("GAMEJOLT_API_ROOT", "http://127.0.0.1:9/api/game/v1_2/");
 }
 
@@ -84,19 +91,19 @@ class Recorder {
       if (f == frame) return true;
     return false;
   }
-  template <class Save>
   void after_frame(Game& g, long frame, const std::vector<std::string>& sounds,
-                   const std::vector<std::string>& opened, Save&& save) {
+                   const std::vector<std::string>& opened,
+                   const std::function<bool(const std::string&)>& save, const OnlineView& online) {
     for (const auto& [f, file] : o_.screenshots)
       if (f == frame && !save(file)) fail("cannot make screenshot " + file);
     if (trace_ && error_.empty()) {
-      *trace_ << dump_frame(g, frame, sounds, opened).dump() << '\n';
+      *trace_ << dump_frame(g, frame, sounds, opened, online, &mark_).dump() << '\n';
       if (!*trace_) fail("cannot write " + *o_.trace_file);
     }
     last_ = frame;
   }
   void finish(Game& g, const std::vector<std::string>& sounds,
-              const std::vector<std::string>& opened) {
+              const std::vector<std::string>& opened, const OnlineView& online) {
     if (trace_ && trace_ != &std::cout) {
       file_.close();
       if (!file_) fail("cannot write " + *o_.trace_file);
@@ -104,7 +111,7 @@ class Recorder {
       fail("cannot write the trace to standard output");
     }
     if (!o_.dump_file) return;
-    const std::string text = dump_frame(g, last_, sounds, opened).dump(1) + "\n";
+    const std::string text = dump_frame(g, last_, sounds, opened, online).dump(1) + "\n";
     if (*o_.dump_file == "-") {
       if (!(std::cout << text << std::flush)) fail("cannot write the dump to standard output");
     } else {
@@ -119,6 +126,7 @@ class Recorder {
   const Options& o_;
   std::ofstream file_;
   std::ostream* trace_ = nullptr;
+  OnlineMark mark_;
   long last_ = -1;
   std::string error_;
 
@@ -172,20 +180,24 @@ int run_game(const Options& o) {
   }
 
   auto ini = make_file_ini_store();
-  HeadlessDialogs dialogs;
+  HeadlessDialogs headless_dialogs;
   Recorder rec(o);
   if (!rec.error().empty()) return 1;
-  Bot bot;
+  Bot bot(o.bot_skill, o.seed.value_or(1));
   HttpClient http;
   GamejoltClient gamejolt(http);
-  const auto post_replies = [&](Game& g) {
-    poll_gamejolt(http, gamejolt, [&g](const AsyncEvent& e) { g.engine.post(e); });
-  };
+  // Headless stands in for the phones' service; the desktop has none, and a
+  // service that is not available records what it is sent all the same.
+  const bool phone = o.platform != PlatformKind::Desktop;
+  RecordingAchievements achievements(o.headless && phone);
 
   auto setup = [&](Game& g, int dw, int dh) {
     g.seed = o.seed;
     g.bot = o.bot;
     g.launch = o.launch;
+    // The desktop launcher writes the account beside the executable.
+    if (!names_account(g.launch))
+      add_file_credentials(g.launch, {executable_dir(), work_dir()});
     g.save_dir = save_dir;
     g.work_dir = work_dir();
     load_settings(g.settings, o, root, save_dir);
@@ -194,7 +206,30 @@ int run_game(const Options& o) {
     g.screen.display_h = dh;
     start_game(g);
   };
-  const bool phone = o.platform != PlatformKind::Desktop;
+
+  // One frame, the same with a window or without: scripted input, replies, the
+  // bot, the engine's step, the recording and, in lockstep, the wait for every
+  // reply still in flight. The caller owns the clock, audio and input edges.
+  struct FrameIo {
+    std::vector<std::string> sounds, opened;
+    std::function<bool(const std::string&)> save;
+  };
+  const auto run_frame = [&](Game& g, long f, LoggedDialogs& dialogs,
+                             const std::function<FrameIo()>& io) {
+    script.apply(g, f, &headless_dialogs, &dialogs.log);
+    poll_gamejolt(http, gamejolt, [&g](const AsyncEvent& e) { g.engine.post(e); });
+    if (o.bot) bot.play(g);
+    g.engine.step();
+    const FrameIo out = io();
+    rec.after_frame(g, f, out.sounds, out.opened, out.save,
+                    {&dialogs.log, &achievements, &gamejolt});
+    if (o.net_lockstep) http.finish_all(kLockstepMs);
+  };
+  // What is still in flight at the end gets a moment: the last round's score.
+  const auto finish = [&](Game& g, LoggedDialogs& dialogs, const FrameIo& out) {
+    rec.finish(g, out.sounds, out.opened, {&dialogs.log, &achievements, &gamejolt});
+    http.finish_all(kExitGraceMs);
+  };
 
   if (o.headless) {
     FontMetrics metrics(assets);
@@ -215,25 +250,23 @@ int run_game(const Options& o) {
       return canvas->save_png(path);
     };
     HeadlessScreenshots shots(save);
-    // Headless stands in for the phones' service; the desktop has none.
-    RecordingAchievements achievements(phone);
+    LoggedDialogs dialogs(headless_dialogs);
     Services sv{&draw,     &audio,        &browser, &dialogs, &shots,
                 ini.get(), &achievements, &http,    &gamejolt};
     Game g(o.platform, sv, assets);
     game = &g;
     const auto [dw, dh] = o.display.value_or(phone ? std::pair{750, 1334} : std::pair{640, 960});
     setup(g, dw, dh);
+    const auto io = [&] {
+      return FrameIo{sound_names(audio.played_this_frame()), browser.opened, save};
+    };
     const long frames = o.frames < 0 ? 600 : o.frames;
     for (long f = 0; f < frames; ++f) {
       audio.tick();
-      script.apply(g, f, &dialogs);
-      post_replies(g);
-      if (o.bot) bot.play(g);
-      g.engine.step();
-      rec.after_frame(g, f, sound_names(audio.played_this_frame()), browser.opened, save);
+      run_frame(g, f, dialogs, io);
       g.input.end_frame();
     }
-    rec.finish(g, sound_names(audio.played_this_frame()), browser.opened);
+    finish(g, dialogs, io());
     return rec.error().empty() ? 0 : 1;
   }
 
@@ -242,32 +275,32 @@ int run_game(const Options& o) {
     std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
     return 1;
   }
-  UnavailableAchievements achievements;
-  Services sv{nullptr,   &app.audio(),  &app.browser(), &app.dialogs(), &app.screenshots(),
+  LoggedDialogs dialogs(app.dialogs());
+  Services sv{nullptr,   &app.audio(),  &app.browser(), &dialogs, &app.screenshots(),
               ini.get(), &achievements, &http,          &gamejolt};
   Game g(o.platform, sv, assets);
   // Dialog answers arrive between frames, like every other reply.
-  app.set_async_sink([&g](const AsyncEvent& e) { g.engine.post(e); });
+  app.set_async_sink([&](const AsyncEvent& e) {
+    dialogs.log.answered(e.handle);
+    g.engine.post(e);
+  });
   const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
   setup(g, dw, dh);
   app.open_window(g.screen, "Zindaloo");
   // The scene start draws nothing, so the canvas can follow the fitted window.
   g.sv.draw = &app.draw();
+  const auto io = [&] {
+    return FrameIo{{}, {}, [&](const std::string& p) { return app.screenshots().save_png(p); }};
+  };
   long f = 0;
   app.run(
       g.input,
       [&] {
-        script.apply(g, f, &dialogs);
-        post_replies(g);
-        if (o.bot) bot.play(g);
-        g.engine.step();
-        rec.after_frame(g, f, {}, {},
-                        [&](const std::string& p) { return app.screenshots().save_png(p); });
-        ++f;
+        run_frame(g, f++, dialogs, io);
         return true;
       },
       o.frames);
-  rec.finish(g, {}, {});
+  finish(g, dialogs, io());
   return rec.error().empty() ? 0 : 1;
 }
 

@@ -1,7 +1,6 @@
 #include "online/gamejolt_link.h"
 
 #include "platform/gamejolt_client.h"
-#include "round/controller.h"
 #include "round/game.h"
 #include "screens/lose.h"
 #include "screens/text.h"
@@ -17,7 +16,7 @@ constexpr const char* kLoggedOut =
 constexpr const char* kNoItem = "No item with that key could be found.";
 // A login that got no answer at all has no error text of its own.
 constexpr const char* kNoReply = "Could not reach Game Jolt. Please try again later.";
-constexpr int kPingFrames = 30 * FRAME_RATE;
+static_assert(kPingFrames == 30 * FRAME_RATE);
 
 std::string welcome(const std::string& name) {
   return "Hey, " + name +
@@ -25,13 +24,13 @@ std::string welcome(const std::string& name) {
          "You can press L to logout before or after a round.";
 }
 
-void on_dialog(Game& g, oControl& c, const AsyncEvent& e) {
+void on_dialog(Game& g, GamejoltSession& c, const AsyncEvent& e) {
   const bool answered = e.confirmed && !e.text.empty();
   if (c.asyncdialog[0] != -1 && e.handle == c.asyncdialog[0]) {
     c.asyncdialog[0] = -1;
     if (!answered) return;
-    c.uname = e.text;
-    c.asyncdialog[1] = g.sv.dialogs->text_input(kTokenPrompt, "");
+    c.uname = e.text.substr(0, GamejoltClient::kMaxUserName);
+    c.asyncdialog[1] = g.sv.dialogs->masked_input(kTokenPrompt, "");
   } else if (c.asyncdialog[1] != -1 && e.handle == c.asyncdialog[1]) {
     if (!answered) return;
     c.utoken = e.text;
@@ -39,14 +38,15 @@ void on_dialog(Game& g, oControl& c, const AsyncEvent& e) {
   }
 }
 
-void on_http(Game& g, oControl& c, const AsyncEvent& e) {
+bool on_http(Game& g, GamejoltSession& c, const AsyncEvent& e) {
   GamejoltClient& gj = *g.sv.gamejolt;
+  bool ping = false;
   gj.take_reply(e);
   const int handle = gj.reply_handle();
   if (handle == c.loginrequest) {
     if (gj.reply_status() == 1) {
       gj.open_session();
-      c.set_timer(oControl::pingTimer, kPingFrames);
+      ping = true;
       c.httprequest[2] = gj.read_user_data("logincount");
     } else {
       const std::string& err = gj.reply_error();
@@ -60,10 +60,11 @@ void on_http(Game& g, oControl& c, const AsyncEvent& e) {
       gj.set_user_data("logincount", "1");
   }
   gj.discard_reply();
+  return ping;
 }
 }  // namespace
 
-void gamejolt_setup(Game& g, oControl& c) {
+bool gamejolt_setup(Game& g, GamejoltSession& c) {
   if (g.sv.gamejolt)
     g.sv.gamejolt->setup(g.settings.get("GAMEJOLT_GAME_ID"), g.settings.get("GAMEJOLT_PRIVATE_KEY"),
                          g.settings.get("GAMEJOLT_API_ROOT", GamejoltClient::kDefaultRoot));
@@ -72,19 +73,20 @@ void gamejolt_setup(Game& g, oControl& c) {
   c.utoken.clear();
   c.loginrequest = -1;
   c.httprequest = {-1, -1, -1};
+  bool ping = false;
   if (g.sv.gamejolt && g.sv.gamejolt->auto_login(g.launch)) {
     g.sv.gamejolt->open_session();
-    c.set_timer(oControl::pingTimer, kPingFrames);
+    ping = true;
   }
   c.rel = 0;
+  return ping;
 }
 
-void gamejolt_ping(Game& g, oControl& c) {
+void gamejolt_ping(Game& g) {
   if (g.sv.gamejolt) g.sv.gamejolt->ping_session("active");
-  c.set_timer(oControl::pingTimer, kPingFrames);
 }
 
-void gamejolt_update(Game& g, oControl& c) {
+void gamejolt_update(Game& g, GamejoltSession& c) {
   if (!g.sv.gamejolt) return;
   GamejoltClient& gj = *g.sv.gamejolt;
   if (g.desktop() && gj.logged_in() && c.rel == 0) {
@@ -102,12 +104,11 @@ void gamejolt_update(Game& g, oControl& c) {
   }
 }
 
-void gamejolt_reply(Game& g, oControl& c, const AsyncEvent& e) {
-  if (!g.sv.gamejolt) return;
-  if (e.kind == AsyncEvent::Kind::Dialog)
-    on_dialog(g, c, e);
-  else
-    on_http(g, c, e);
+bool gamejolt_reply(Game& g, GamejoltSession& c, const AsyncEvent& e) {
+  if (!g.sv.gamejolt) return false;
+  if (e.kind == AsyncEvent::Kind::Http) return on_http(g, c, e);
+  on_dialog(g, c, e);
+  return false;
 }
 
 void gamejolt_submit_score(Game& g) {

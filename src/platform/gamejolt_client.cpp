@@ -28,6 +28,28 @@ int success_of(const nlohmann::json& v) {
   return -1;
 }
 
+// Nesting deeper than `limit`, found by one pass over the text (strings skipped).
+bool too_deep(const std::string& body, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::string text_of(const nlohmann::json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number()) return v.dump();
@@ -62,6 +84,7 @@ bool GamejoltClient::auto_login(const std::vector<std::pair<std::string, std::st
     if (k == "gjapi_username") name = v;
     if (k == "gjapi_token") token = v;
   }
+  if (name.size() > kMaxUserName) name.resize(kMaxUserName);
   name_ = std::move(name);
   token_ = std::move(token);
   return true;
@@ -91,10 +114,16 @@ int GamejoltClient::send(const std::string& resource, Params params, Format f, P
   pending.format = f;
   const int handle = http_.get(signed_url(resource, all));
   pending_[handle] = std::move(pending);
+  LoggedRequest entry{handle, resource, {}, false, 0};
+  for (const auto& kv : all)
+    if (kv.first != "user_token") entry.params.push_back(kv);
+  log_index_[handle] = log_.size();
+  log_.push_back(std::move(entry));
   return handle;
 }
 
-int GamejoltClient::login(const std::string& name, const std::string& token) {
+int GamejoltClient::login(const std::string& typed, const std::string& token) {
+  const std::string name = typed.substr(0, kMaxUserName);
   return send("users/auth/", {{"username", name}, {"user_token", token}}, Format::Json,
               {Format::Json, true, name, token});
 }
@@ -168,6 +197,7 @@ GamejoltClient::Reply GamejoltClient::parse_reply(Format f, int http_status,
     }
     return r;
   }
+  if (too_deep(body, kMaxDepth)) return r;
   const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
   if (!j.is_object() || !j.contains("response") || !j["response"].is_object()) return r;
   const nlohmann::json& resp = j["response"];
@@ -182,11 +212,19 @@ GamejoltClient::Reply GamejoltClient::parse_reply(Format f, int http_status,
   return r;
 }
 
-AsyncEvent GamejoltClient::reply_event(int handle, int http_status, std::string body) const {
+AsyncEvent GamejoltClient::reply_event(int handle, int http_status, const std::string& body) {
   auto it = pending_.find(handle);
   const Format f = it == pending_.end() ? Format::Json : it->second.format;
-  const int status = parse_reply(f, http_status, body).status;
-  return {AsyncEvent::Kind::Http, handle, false, std::move(body), status};
+  Reply r = parse_reply(f, http_status, body);
+  const int status = r.status;
+  parsed_[handle] = std::move(r);
+  if (auto li = log_index_.find(handle); li != log_index_.end()) {
+    log_[li->second].answered = true;
+    log_[li->second].status = status;
+    answers_.push_back(li->second);
+    log_index_.erase(li);
+  }
+  return {AsyncEvent::Kind::Http, handle, false, "", status};
 }
 
 void GamejoltClient::take_reply(const AsyncEvent& e) {
@@ -196,13 +234,13 @@ void GamejoltClient::take_reply(const AsyncEvent& e) {
     current_.request = std::move(it->second);
     pending_.erase(it);
   }
-  if (e.status < 0) {
-    current_.reply.status = e.status;
-    return;
+  if (auto it = parsed_.find(e.handle); it != parsed_.end()) {
+    current_.reply = std::move(it->second);
+    parsed_.erase(it);
+  } else {
+    // Not one this client handed over: only its status is known.
+    current_.reply.status = e.status < 0 ? e.status : -1;
   }
-  current_.reply = parse_reply(current_.request.format, 200, e.text);
-  // The event's status has the last word: it saw the real HTTP status.
-  if (current_.reply.status != e.status) current_.reply = {e.status, current_.reply.error, ""};
 }
 
 int GamejoltClient::reply_status() {
@@ -213,10 +251,10 @@ int GamejoltClient::reply_status() {
   return current_.reply.status;
 }
 
-void poll_gamejolt(HttpClient& http, const GamejoltClient& client,
+void poll_gamejolt(HttpClient& http, GamejoltClient& client,
                    const std::function<void(const AsyncEvent&)>& post) {
-  http.poll([&](int handle, int status, std::string body) {
-    post(client.reply_event(handle, status, std::move(body)));
+  http.poll([&](int handle, int status, const std::string& body) {
+    post(client.reply_event(handle, status, body));
   });
 }
 

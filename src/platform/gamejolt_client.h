@@ -23,7 +23,19 @@ class GamejoltClient {
     int status = -1;  // 1 success, 0 failure, negative: no usable reply
     std::string error, data;
   };
+  // A request as the harness shows it: no signature, no user token.
+  struct LoggedRequest {
+    int handle = -1;
+    std::string resource;
+    Params params;
+    bool answered = false;
+    int status = 0;  // the reply status once answered
+  };
   static constexpr const char* kDefaultRoot = "https://api.gamejolt.com/api/game/v1_2/";
+  // The service's own limit on user names; a longer one cannot be an account.
+  static constexpr std::size_t kMaxUserName = 30;
+  // Deeper JSON than this is no reply of the API's.
+  static constexpr int kMaxDepth = 8;
 
   explicit GamejoltClient(HttpClient& http) : http_(http) {}
 
@@ -47,8 +59,9 @@ class GamejoltClient {
   int update_user_data(const std::string& key, const std::string& value,
                        const std::string& operation);
 
-  // A finished transfer as the Http event the controller gets.
-  AsyncEvent reply_event(int handle, int http_status, std::string body) const;
+  // A finished transfer as the Http event the controller gets; its body is
+  // parsed here, once, and kept until the controller takes the reply.
+  AsyncEvent reply_event(int handle, int http_status, const std::string& body);
 
   // The reply being handled: take it, ask about it, discard it.
   void take_reply(const AsyncEvent& e);
@@ -63,6 +76,10 @@ class GamejoltClient {
   std::string signed_url(const std::string& resource, const Params& params) const;
   // Replies are untrusted: anything unexpected is "no usable reply".
   static Reply parse_reply(Format f, int http_status, const std::string& body);
+
+  // Every request sent so far, and the indexes into it in the order replies came.
+  const std::vector<LoggedRequest>& request_log() const { return log_; }
+  const std::vector<std::size_t>& answer_order() const { return answers_; }
 
  private:
   struct Pending {
@@ -85,11 +102,15 @@ class GamejoltClient {
   std::string game_id_, key_, root_ = kDefaultRoot;
   std::string name_, token_;
   std::map<int, Pending> pending_;
+  std::map<int, Reply> parsed_;  // replies handed over, not yet taken
   Current current_;
+  std::vector<LoggedRequest> log_;
+  std::map<int, std::size_t> log_index_;  // handle -> index into log_
+  std::vector<std::size_t> answers_;
 };
 
 // Polls the transfers and hands each finished one on as an Http event.
-void poll_gamejolt(HttpClient& http, const GamejoltClient& client,
+void poll_gamejolt(HttpClient& http, GamejoltClient& client,
                    const std::function<void(const AsyncEvent&)>& post);
 
 }  // namespace zl

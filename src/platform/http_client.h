@@ -1,10 +1,16 @@
 #pragma once
-// Non-blocking HTTP GETs on libcurl's multi interface. The game has one thread:
-// get() starts a transfer and returns at once, poll() once a frame moves every
-// transfer on and hands over the finished ones.
+// Non-blocking HTTP GETs on libcurl's multi interface, run on a thread of
+// their own so that connecting, TLS and the certificate store never cost the
+// game's frame. The game itself stays on one thread: get() queues a transfer
+// and returns at once, poll() once a frame hands over the finished ones.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
-#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zl {
 
@@ -19,31 +25,46 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // A handle (from 1 up) for the transfer; a transfer that cannot even start
-  // still gets one and finishes, failed, at the next poll.
+  // still gets one and finishes, failed, at a later poll.
   int get(const std::string& url);
+  // Hands over the transfers finished so far, in the order they were started.
   void poll(const Done& done);
   // Transfers not yet handed over by poll().
-  int pending() const { return static_cast<int>(transfers_.size() + failed_.size()); }
-  // Sleeps until a transfer has something to do, at most ms milliseconds.
+  int pending() const;
+  // Sleeps until a transfer finishes, at most ms milliseconds.
   void wait(int ms);
+  // Sleeps until no transfer is still running, at most ms milliseconds; true
+  // when none is. Finished ones wait for the next poll.
+  bool finish_all(int ms);
 
   // Limits, so a dead or slow server never holds a request for long.
   static constexpr long kConnectTimeoutMs = 5000;
   static constexpr long kTotalTimeoutMs = 15000;
-  static constexpr std::size_t kMaxBody = 1 << 20;
+  // The API's replies are a few hundred bytes; anything near this is not one.
+  static constexpr std::size_t kMaxBody = 64 * 1024;
 
  private:
+  struct Finished {
+    int handle, status;
+    std::string body;
+  };
   struct Transfer {
     int handle;
     std::string body;
     bool too_big = false;
   };
   static std::size_t write_cb(char* data, std::size_t size, std::size_t n, void* user);
+  void run();
 
-  void* multi_ = nullptr;                // CURLM*
-  std::map<void*, Transfer> transfers_;  // by CURL*
-  std::map<int, int> failed_;            // handle -> negative status
+  mutable std::mutex mu_;
+  std::condition_variable finished_cv_;
+  std::deque<std::pair<int, std::string>> queued_;  // handle, url
+  std::vector<Finished> finished_;
+  int running_ = 0;  // queued or on the wire
+  bool stop_ = false;
   int next_ = 1;
+  void* multi_ = nullptr;  // CURLM*, used by the worker only (and wakeup)
+  std::thread worker_;
 };
 
 }  // namespace zl

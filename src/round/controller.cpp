@@ -55,8 +55,7 @@ void oControl::create(Game& g) {
   tsc = 1;
   prev_score = 0;
   set_timer(pulseTimer, 1);
-  gamejolt_setup(g, *this);
-  rel = 0;
+  if (gamejolt_setup(g, link)) set_timer(pingTimer, kPingFrames);
   s.knoo = 0;
 }
 
@@ -87,7 +86,8 @@ void oControl::timer(Game& g, int index) {
       });
       break;
     case pingTimer:
-      gamejolt_ping(g, *this);
+      gamejolt_ping(g);
+      set_timer(pingTimer, kPingFrames);
       break;
     default:
       break;
@@ -100,7 +100,7 @@ void oControl::update(Game& g) {
     if (g.input.pressed) g.s.pyy = g.input.raw_y;
     title_slide(g, *this);
   }
-  gamejolt_update(g, *this);
+  gamejolt_update(g, link);
 }
 
 void oControl::draw(Game& g) {
@@ -111,7 +111,7 @@ void oControl::draw(Game& g) {
 
 // Dialog answers and HTTP replies all belong to the Game Jolt link.
 void oControl::async(Game& g, const AsyncEvent& e) {
-  gamejolt_reply(g, *this, e);
+  if (gamejolt_reply(g, link, e)) set_timer(pingTimer, kPingFrames);
 }
 
 void oControl::dump(Json& j) const {
@@ -126,12 +126,7 @@ void oControl::dump(Json& j) const {
   j["prev_score"] = prev_score;
   j["scale"] = scale;
   j["mscale"] = mscale;
-  j["rel"] = rel;
-  j["asyncdialog"] = asyncdialog;
-  j["uname"] = uname;
-  j["utoken"] = utoken.empty() ? "" : "(hidden)";
-  j["loginrequest"] = loginrequest;
-  j["httprequest"] = httprequest;
+  link.dump(j);
 }
 
 void reset(Game& g) {

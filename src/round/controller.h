@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "online/gamejolt_session.h"
 #include "platform/object.h"
 
 namespace zl {
@@ -34,12 +35,8 @@ class oControl : public Object {
   long prev_score = 0;
   // Bank pulse.
   double scale = 0, mscale = 0;
-  // Game Jolt link.
-  int rel = 0;
-  std::array<int, 2> asyncdialog{-1, -1};
-  std::string uname, utoken;
-  int loginrequest = -1;
-  std::array<int, 3> httprequest{-1, -1, -1};
+  // Game Jolt link, edited by src/online.
+  GamejoltSession link;
 };
 
 // Renews the round state and creates the new round's first rope.

@@ -407,7 +407,7 @@ void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double acc = kStep;  // the first frame runs at once
-  long presented = 0;
+  long stepped = 0;
   m.running = true;
   while (m.running) {
     if (m.minimised()) {
@@ -428,7 +428,10 @@ void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_
     const double slack = m.vsync ? kVsyncSlack : 0;
     int steps = 0;
     bool go = true;
-    while (acc + slack >= kStep && steps < kMaxCatchUp && go && m.running) {
+    // A frame limit counts steps, catch-up ones included, so that a run of N
+    // frames is the same N frames as without a window.
+    while (acc + slack >= kStep && steps < kMaxCatchUp && go && m.running &&
+           (max_frames < 0 || stepped < max_frames)) {
       if (steps > 0) m.pump(input);  // what arrived during the last step
       go = step();
       m.shots.flush();
@@ -436,13 +439,14 @@ void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_
       if (m.audio) m.audio->tick();
       acc -= kStep;
       ++steps;
+      ++stepped;
     }
     if (!go || !m.running) break;
     // After a stall the rest of the backlog is dropped rather than run fast.
     if (acc >= kStep) acc = 0;
     if (steps > 0) {
       m.present();
-      if (max_frames > 0 && ++presented >= max_frames) break;
+      if (max_frames > 0 && stepped >= max_frames) break;
     } else {
       const double wait_ms = (kStep - slack - acc) * 1000.0;
       SDL_Delay(static_cast<Uint32>(std::max(1.0, std::ceil(wait_ms))));

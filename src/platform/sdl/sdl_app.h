@@ -41,8 +41,8 @@ class SdlApp {
   void set_async_sink(std::function<void(const AsyncEvent&)> sink);
 
   // Runs frames at 60 Hz until the window closes, step() returns false or
-  // max_frames frames have been presented (-1: no limit). Before each step the
-  // input holds this frame's pointer, wheel and key states.
+  // max_frames frames have been stepped, the last one presented (-1: no limit). Before each step
+  // the input holds this frame's pointer, wheel and key states.
   void run(InputState& input, const std::function<bool()>& step, long max_frames);
 
  private:

@@ -196,8 +196,17 @@ SdlDialogs::SdlDialogs(int text_size, int caption_size)
 }
 
 int SdlDialogs::text_input(const std::string& prompt, const std::string& def) {
+  return input(prompt, def, false);
+}
+
+int SdlDialogs::masked_input(const std::string& prompt, const std::string& def) {
+  return input(prompt, def, true);
+}
+
+int SdlDialogs::input(const std::string& prompt, const std::string& def, bool masked) {
   Panel p;
   p.kind = Kind::Text;
+  p.masked = masked;
   p.handle = next_handle_++;
   p.text = prompt;
   // The default goes through the same filter and limit as typing.
@@ -343,7 +352,7 @@ bool SdlDialogs::handle_event(const SDL_Event& e) {
 
 void SdlDialogs::draw(Draw& d, double view_w, double view_h) {
   if (!open()) return;
-  const Panel& p = queue_.front();
+  Panel& p = queue_.front();
   const Rect saved_view = d.view();
   const TextStyle saved = d.style();
   d.set_view({0, 0, view_w, view_h});
@@ -359,8 +368,14 @@ void SdlDialogs::draw(Draw& d, double view_w, double view_h) {
 
   d.set_font(Font::fntCoins);
   Writer w{d, em};
-  std::vector<std::string> lines = w.wrap(p.text, inner);
   const double fixed = 2 * kPad + (p.kind == Kind::Text ? field_h + kGap : 0) + kGap + 4 + btn_h;
+  // Laid out once for the size it shows at, not at every draw.
+  if (p.laid_w != inner || p.laid_h != view_h) {
+    p.laid_w = inner;
+    p.laid_h = view_h;
+    p.lines = w.wrap(p.text, inner);
+  }
+  std::vector<std::string>& lines = p.lines;
   // A text too long for the view is cut, with an ellipsis on its last line.
   const auto room =
       static_cast<std::size_t>(std::max(1.0, std::floor((view_h - 2 * kMargin - fixed) / ls)));
@@ -397,7 +412,11 @@ void SdlDialogs::draw(Draw& d, double view_w, double view_h) {
     d.round_rect(fx + 2, y + 2, fx + fw - 2, y + field_h - 2, 8, kPureWhite, 1);
     // When the text outgrows the field its start scrolls out on the left.
     const double tx = fx + 14, room_w = fw - 28 - 4;
-    std::string shown = p.field;
+    std::string shown;
+    if (p.masked)
+      shown.assign(code_points(p.field).size(), '*');
+    else
+      shown = p.field;
     if (w.width(shown) > room_w) {
       std::vector<std::string> cps = code_points(shown);
       std::size_t from = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/async_event.h"
 #include "platform/draw.h"
@@ -34,6 +35,7 @@ class SdlDialogs : public Dialogs {
   void set_clipboard(std::function<std::string()> read) { clipboard_ = std::move(read); }
 
   int text_input(const std::string& prompt, const std::string& def) override;
+  int masked_input(const std::string& prompt, const std::string& def) override;
   void message(const std::string& text) override;
   void rating(const std::string& text, const std::string& accept, const std::string& decline,
               const std::string& url) override;
@@ -56,9 +58,14 @@ class SdlDialogs : public Dialogs {
     Kind kind = Kind::Message;
     int handle = -1;
     std::string text, accept, decline, url, field;
+    bool masked = false;  // the field shows a star for each character
+    // The text's lines, wrapped when the panel first shows at this size.
+    std::vector<std::string> lines;
+    double laid_w = -1, laid_h = -1;
   };
 
   void push(Panel p);
+  int input(const std::string& prompt, const std::string& def, bool masked);
   void close(bool confirmed);
   void insert(const std::string& utf8);
   bool key_down(const SDL_Event& e);
