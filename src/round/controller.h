@@ -19,7 +19,8 @@ class oControl : public Object {
 
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void timer(Game& g, int index) override;
   void async(Game& g, const AsyncEvent& e) override;
   void dump(Json& j) const override;
@@ -31,6 +32,7 @@ class oControl : public Object {
   double xxx = 0, jy = 0, aa = 0, shy = 0;
   int phas = 0;
   double tsc = 1;
+  double title_scale = 1;  // tsc as this frame draws it, before its easing
   long prev_score = 0;
   // Bank pulse.
   double scale = 0, mscale = 0;

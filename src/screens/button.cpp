@@ -32,7 +32,7 @@ void oButton::activate(Game& g) {
       tweet(g);
       break;
     case kMode: {
-      s.mode = s.mode >= 9 ? 0 : s.mode + 1;
+      s.mode = s.mode >= kHopsMatter ? kClassic : s.mode + 1;
       g.engine.each<oNotif>([](oNotif& n) { n.phase = 1; });
       oNotif* n = g.engine.create<oNotif>(0, 0);
       n->ID = s.mode;
@@ -52,7 +52,7 @@ void oButton::activate(Game& g) {
   }
 }
 
-void oButton::draw(Game& g) {
+void oButton::late_update(Game& g) {
   GameState& s = g.s;
   const InputState& input = g.input;
   if (s.redo == 1) {
@@ -66,9 +66,8 @@ void oButton::draw(Game& g) {
   const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
   if (input.released && in == 1 && ts > 0.95 && s.redo == 0 && !covered) activate(g);
   if (rlt(ts, 1)) ts += (1 - ts) / 5;
-
-  const double size = scale * sc * ts * shr;
-  g.draw().sprite(Spr::sCircle, 0, x, y, size, size, 0, color, 1);
+  disc_size_ = scale * sc * ts * shr;
+  disc_colour_ = color;
 
   const double radius = g.assets.sprite(Spr::sCircle).w / 2 * sc;
   if (input.held && point_distance(input.x, input.y, x, y) < radius) {
@@ -87,29 +86,52 @@ void oButton::draw(Game& g) {
     if (rlt(scale, 1)) scale += (1 - scale) / 5;
     if (ID == kReplay) s.inn = 0;
   }
-  draw_role(g, scale * sc * ts * shr);
+  icon_size_ = scale * sc * ts * shr;
+  role_style(s.palette);
   if (s.inn == 1 && ID != kReplay) in = 0;
 }
 
-void oButton::draw_role(Game& g, double s) {
-  GameState& gs = g.s;
+void oButton::role_style(const Palette& p) {
+  switch (ID) {
+    case kReplay:
+      sc = 1, color = p.lime;
+      break;
+    case kSound:
+    case kMode:
+      sc = 0.4, color = kPureWhite;
+      break;
+    case kShare:
+      sc = 0.5, color = p.twitter_blue;
+      break;
+    case kDirection:
+    case kShuffle:
+      sc = 0.3, color = p.white;
+      break;
+    default:
+      break;
+  }
+}
+
+void oButton::draw(const Game& g) const {
+  g.draw().sprite(Spr::sCircle, 0, x, y, disc_size_, disc_size_, 0, disc_colour_, 1);
+  draw_role(g, icon_size_);
+}
+
+void oButton::draw_role(const Game& g, double s) const {
+  const GameState& gs = g.s;
   const Palette& p = gs.palette;
   Draw& d = g.draw();
   switch (ID) {
     case kReplay:
-      sc = 1, color = p.lime;
       d.sprite(Spr::sRedo, 0, x, y, s, s, 0, p.white, 1);
       break;
     case kSound:
-      sc = 0.4, color = kPureWhite;
       d.sprite(Spr::sSound, gs.sound, x, y, s, s, 0, gs.sound == 1 ? p.dkgreen : p.red, 1);
       break;
     case kShare:
-      sc = 0.5, color = p.twitter_blue;
       d.sprite(Spr::sTwitter, 0, x, y, s, s, 0, p.white, 1);
       break;
     case kMode: {
-      sc = 0.4, color = kPureWhite;
       d.set_font(Font::fntText);
       d.set_colour(p.dkblue);
       d.set_alpha(1);
@@ -125,11 +147,9 @@ void oButton::draw_role(Game& g, double s) {
       break;
     }
     case kDirection:
-      sc = 0.3, color = p.white;
       d.sprite(Spr::sDir, gs.dirr == 1 ? 1 : 0, x, y, s, s);
       break;
     case kShuffle:
-      sc = 0.3, color = p.white;
       d.sprite(Spr::sShuffle, gs.shuffle, x, y, s, s);
       break;
     default:

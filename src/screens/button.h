@@ -9,6 +9,10 @@
 #include "platform/object.h"
 
 namespace zl {
+struct Palette;
+}
+
+namespace zl {
 
 class oButton : public Object {
  public:
@@ -16,7 +20,8 @@ class oButton : public Object {
   std::string_view kind() const override { return Kind; }
   enum Role { kReplay = 0, kSound = 2, kShare = 3, kMode = 4, kDirection = 5, kShuffle = 6 };
 
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   int ID = -1;
@@ -27,7 +32,13 @@ class oButton : public Object {
 
  private:
   void activate(Game& g);
-  void draw_role(Game& g, double s);
+  // Sets sc and color for the role; the next frame's disc and touch use them.
+  void role_style(const Palette& p);
+  void draw_role(const Game& g, double s) const;
+
+  // The disc's and the icon's sizes and the disc's colour as this frame draws them.
+  double disc_size_ = 0, icon_size_ = 0;
+  Colour disc_colour_ = kPureWhite;
 };
 
 }  // namespace zl

@@ -1,7 +1,7 @@
 #pragma once
-// oLose, the screen that closes a round. Its creation settles the round:
-// message, results, the new-item badge, confetti, the closing sound, the
-// challenge test and the save. Half a second later the buttons come in.
+// oLose, the screen that closes a round: its message, the challenge line,
+// the corners and the new-item badge. The round itself is settled by
+// settle_round. Half a second later the buttons come in.
 #include <array>
 #include <string>
 
@@ -20,7 +20,8 @@ class oLose : public Object {
 
   void create(Game& g) override;
   void timer(Game& g, int index) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   std::array<std::string, 10> msg;
@@ -33,7 +34,7 @@ class oLose : public Object {
   long tt = 0;
 
  private:
-  void draw_corners(Game& g);
+  void draw_corners(const Game& g) const;
 };
 
 // The ten messages of a round that ended with this score and these flags.
