@@ -24,11 +24,14 @@ class oButton : public Object {
   void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
-  int ID = -1;
-  double scale = 1, sc = 1, ts = 0, shr = 1;
-  int in = 0;
-  Colour color = kPureWhite;
-  double mmm = 0;
+  int ID = -1;                // the role
+  double scale = 1;           // the press scale: 1 at rest, 0.8 held in
+  double sc = 1;              // the role's size factor
+  double ts = 0;              // the grow-in scale, 0 to 1
+  double shr = 1;             // the shrink-out scale of a replay, 1 towards 0
+  int in = 0;                 // held in by the pointer
+  Colour color = kPureWhite;  // the disc's colour
+  double mmm = 0;             // the hint bubble's bob phase
 
  private:
   void activate(Game& g);

@@ -24,14 +24,16 @@ class oLose : public Object {
   void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
-  std::array<std::string, 10> msg;
-  int m = 0;
-  double alpha = 0, in = 0;
-  int f = 0;
-  double sw = 0, axe = 0, aa = 0, gy = 0;
-  int ooo = 0;
-  int new_ = 0;  // "new": something affordable is not owned yet
-  long tt = 0;
+  std::array<std::string, 10> msg;  // the ten messages the round can end with
+  int m = 0;                        // the one shown
+  double alpha = 0;                 // the white veil's opacity, up to 0.2
+  double in = 0;                    // the texts' slide-in offset, down to 0
+  int f = 0;                        // frames in the "NEW RECORD!" blink
+  double sw = 0;                    // the corners' slide-in offset, down to 0
+  double axe = 0, aa = 0, gy = 0;   // the closing: corners out, veil out, texts down
+  int ooo = 0;                      // the buttons are in: the screen draws and reacts
+  int new_ = 0;                     // "new": something affordable is not owned yet
+  long tt = 0;                      // frames shown; turns the "new" badge
 
  private:
   void draw_corners(const Game& g) const;
