@@ -8,6 +8,7 @@
 
 #include "fake_gamejolt.h"
 #include "round/controller.h"
+#include "round/settle.h"
 #include "screens/lose.h"
 #include "test_game.h"
 
@@ -72,7 +73,7 @@ TEST(AchievementRoundEnd, RoundEndPostsInOrderWithTheBestOnlyToItsMode) {
   GameState& s = t.g->s;
   s.mode = 3, s.scr = 77, s.best = 1, s.challenge = 1, s.skippp = 1;
   t.achievements.posts.clear();
-  t.g->engine.create<oLose>(0, 0);
+  settle_round(*t.g);
   const auto& posts = t.achievements.posts;
   ASSERT_EQ(posts.size(), 5u);
   EXPECT_EQ(posts[0].kind, Post::Kind::Score);
@@ -90,7 +91,7 @@ TEST(AchievementRoundEnd, RoundEndPostsInOrderWithTheBestOnlyToItsMode) {
   t.run(1);
   s.best = 0;
   t.achievements.posts.clear();
-  t.g->engine.create<oLose>(0, 0);
+  settle_round(*t.g);
   EXPECT_EQ(posts.size(), 4u);
   EXPECT_EQ(posts[0].id, ach(7));
   t.g->engine.destroy_all<oLose>();
@@ -98,7 +99,7 @@ TEST(AchievementRoundEnd, RoundEndPostsInOrderWithTheBestOnlyToItsMode) {
   s.best = 1;
   t.achievements.is_available = false;
   t.achievements.posts.clear();
-  t.g->engine.create<oLose>(0, 0);
+  settle_round(*t.g);
   EXPECT_TRUE(posts.empty());
 }
 
@@ -136,7 +137,7 @@ TEST(AchievementCollection, CountsOnlyBuyableItemsAndNeverPassesAHundred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame t(PlatformKind::IOS);
-    t.g->engine.create<oLose>(0, 0);
+    settle_round(*t.g);
     c.own(t.g->s);
     t.achievements.posts.clear();
     collection_check(*t.g);
@@ -156,7 +157,7 @@ TEST(AchievementCollection, TimerChecksOnlyWhileARoundEndShowsAndIgnoresAvailabi
   EXPECT_TRUE(progress(t).empty());
   t.run(30 * FRAME_RATE);
   EXPECT_TRUE(progress(t).empty());
-  t.g->engine.create<oLose>(0, 0);
+  settle_round(*t.g);
   t.achievements.posts.clear();
   t.run(c.timer_left(oControl::achievementTimer));
   EXPECT_EQ(progress(t).size(), 5u);
@@ -196,7 +197,7 @@ TEST(AchievementTrophies, EveryCompletionOnTheDesktopSendsItsTrophy) {
     GameState& s = t.g->s;
     s.playz = 1000, s.hopz = 10, s.jumpz = 10000, s.challenge = 51;
     s.ropee.fill(1);
-    t.g->engine.create<oLose>(0, 0);
+    settle_round(*t.g);
     post_round_counters(*t.g);
     post_challenge_progress(*t.g);
     collection_check(*t.g);

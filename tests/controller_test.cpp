@@ -75,7 +75,7 @@ TEST(ControllerTest, IntroEndsWithResetThenTheJumperTwoFramesLater) {
   ASSERT_TRUE(t.g->engine.exists<oPlayer>());
   const oPlayer& p = *t.g->engine.first<oPlayer>();
   EXPECT_DOUBLE_EQ(p.y, t.g->H() / 2);
-  EXPECT_DOUBLE_EQ(p.__vertical, 12);
+  EXPECT_DOUBLE_EQ(p.own_vertical, 12);
 }
 
 TEST(ControllerTest, ResetRenewsTheRoundAndSweepsOldRopesOneFrameLater) {

@@ -22,7 +22,10 @@ struct Probe : Object {
   void update(Game&) override {
     journal.push_back("update " + name + " y=" + std::to_string(int(y)));
   }
-  void draw(Game&) override { journal.push_back("draw " + name + " y=" + std::to_string(int(y))); }
+  void late_update(Game&) override { journal.push_back("late " + name); }
+  void draw(const Game&) const override {
+    journal.push_back("draw " + name + " y=" + std::to_string(int(y)));
+  }
   void timer(Game&, int i) override {
     journal.push_back("timer " + name + " " + std::to_string(i));
   }
@@ -48,9 +51,9 @@ TEST_F(EngineTest, FrameRunsTimersUpdatesMotionThenDrawsBackToFront) {
   c->set_timer(0, 1);
   journal.clear();
   e.step();
-  const std::vector<std::string> want = {"timer c 0",    "update b y=0", "update a y=0",
-                                         "update c y=0", "draw c y=0",   "draw b y=2",
-                                         "draw a y=1"};
+  const std::vector<std::string> want = {
+      "timer c 0", "update b y=0", "update a y=0", "update c y=0", "late c",
+      "late b",    "late a",       "draw c y=0",   "draw b y=2",   "draw a y=1"};
   EXPECT_EQ(journal, want);
   EXPECT_DOUBLE_EQ(b->vspeed, 2);  // gravity is added before the move
 }
@@ -125,7 +128,7 @@ TEST_F(EngineTest, RemovalWaitsForTheEndOfTheFrameAndSkipsLaterPasses) {
   k->victim = v;
   journal.clear();
   e.step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"update k y=0", "draw k y=0"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"update k y=0", "late k", "draw k y=0"}));
   EXPECT_EQ(e.count<Probe>(), 1);
   EXPECT_EQ(e.live().size(), 1u);
 }
@@ -141,7 +144,40 @@ TEST_F(EngineTest, ObjectsCreatedDuringAPassJoinFromTheNextPass) {
   e.create<Spawner>(0, 0);
   journal.clear();
   e.step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"update s y=0", "draw s y=0", "draw n y=0"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"update s y=0", "late s", "late n", "draw s y=0",
+                                               "draw n y=0"}));
+}
+
+// Late updates run in draw order; an object removed before its turn neither
+// updates late nor draws, one removed after its turn still draws.
+TEST_F(EngineTest, LateUpdatesRunInDrawOrderAndDecideWhoDraws) {
+  struct Remover : Probe {
+    std::vector<Probe*> victims;
+    Remover() : Probe("m", 0, 1) {}
+    void late_update(Game& g) override {
+      Probe::late_update(g);
+      for (Probe* v : victims) v->destroy();
+      g.engine.create<Probe>(0, 0, "late-born", 0, 9);
+    }
+  };
+  auto* behind = e.create<Probe>(0, 0, "behind", 0, 5);
+  auto* m = e.create<Remover>(0, 0);
+  auto* front = e.create<Probe>(0, 0, "front", 0, -5);
+  m->victims = {behind, front};
+  journal.clear();
+  e.step();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"update behind y=0", "update m y=0", "update front y=0",
+                                      "late behind", "late m", "draw behind y=0", "draw m y=0"}));
+}
+
+TEST_F(EngineTest, AFrameWithoutDrawingMovesTheSameState) {
+  auto* p = e.create<Probe>(0, 0, "p", 0, 0);
+  p->vspeed = 3;
+  journal.clear();
+  e.step(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"update p y=0", "late p"}));
+  EXPECT_DOUBLE_EQ(p->y, 3);
 }
 
 TEST_F(EngineTest, SceneRestartHappensAfterTheFrame) {
@@ -154,7 +190,7 @@ TEST_F(EngineTest, SceneRestartHappensAfterTheFrame) {
   e.request_scene_restart();
   journal.clear();
   e.step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"update old y=0", "draw old y=0"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"update old y=0", "late old", "draw old y=0"}));
   EXPECT_EQ(starts, 1);
   ASSERT_EQ(e.live().size(), 1u);
   EXPECT_EQ(static_cast<Probe*>(e.live()[0])->name, "fresh");

@@ -10,6 +10,7 @@
 #include "fake_gamejolt.h"
 #include "platform/gamejolt_client.h"
 #include "round/controller.h"
+#include "round/settle.h"
 #include "screens/lose.h"
 #include "test_game.h"
 
@@ -324,7 +325,7 @@ TEST_F(GamejoltLink, EveryRoundEndSubmitsItsScoreLinkedOrNot) {
     for (long score : {1234L, 7L}) {
       t->g->s.mode = 3;
       t->g->s.scr = score;
-      t->g->engine.create<oLose>(0, 0);
+      settle_round(*t->g);
       ASSERT_TRUE(settle(*t));
       t->g->engine.destroy_all<oLose>();
       t->run(1);

@@ -7,6 +7,7 @@
 #include "progression/coins.h"
 #include "round/controller.h"
 #include "round/player.h"
+#include "round/settle.h"
 #include "screens/lose.h"
 #include "test_game.h"
 
@@ -110,7 +111,7 @@ TEST_F(MainScreenTest, OinkOnlyWhenNoRoundIsRunning) {
   EXPECT_FALSE(press_bank());
   EXPECT_EQ(g.s.start, 1);
   EXPECT_FALSE(press_bank());  // a running round
-  g.engine.create<oLose>(0, 0);
+  settle_round(g);
   EXPECT_TRUE(press_bank());  // the round-end screen
   g.s.sound = 0;
   EXPECT_FALSE(press_bank());

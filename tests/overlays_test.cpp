@@ -8,6 +8,7 @@
 
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/settle.h"
 #include "screens/confetti.h"
 #include "screens/lose.h"
 #include "screens/notif.h"
@@ -167,7 +168,7 @@ TEST_F(OverlayTest, ControlAndCountdownHiddenBeforeTheRoundAndOnItsEnd) {
   start_round();
   EXPECT_NE(find_text(countdown_text(g.s.TIME), g.s.palette.yellow), nullptr);
 
-  g.engine.create<oLose>(0, 0);
+  settle_round(g);
   t.run(1);
   EXPECT_EQ(find(Spr::sPause), nullptr);
   EXPECT_EQ(find_text(countdown_text(g.s.TIME), g.s.palette.yellow), nullptr);

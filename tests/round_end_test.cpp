@@ -7,6 +7,7 @@
 #include "progression/catalogue.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/settle.h"
 #include "screens/button.h"
 #include "screens/lose.h"
 #include "screens/notif.h"
@@ -32,7 +33,7 @@ TEST(RoundEndTest, ClosingSoundPicksRecordThenCharacterThenHat) {
     test::TestGame t;
     t.run(260);
     t.g->s.best = c.best, t.g->s.active_player = c.character, t.g->s.active_hat = c.hat;
-    t.g->engine.create<oLose>(0, 0);
+    settle_round(*t.g);
     const auto& played = t.audio.played_this_frame();
     EXPECT_NE(std::find(played.begin(), played.end(), c.cue), played.end()) << c.character;
   }

@@ -13,6 +13,7 @@
 #include "round/modes.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/settle.h"
 #include "screens/lose.h"
 #include "test_game.h"
 
@@ -291,7 +292,7 @@ TEST(CoinTest, NoCoinIsThrownOnceTheRoundHasEnded) {
   test::TestGame t;
   t.run(kReady);
   t.g->s.scr = 60;
-  t.g->engine.create<oLose>(0, 0);
+  settle_round(*t.g);
   for (int i = 0; i < 100; ++i) spawn_coin(*t.g);
   EXPECT_EQ(t.g->engine.count<oCoin>(), 0);
 }

@@ -10,6 +10,7 @@
 #include "round/controller.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/settle.h"
 #include "screens/lose.h"
 #include "test_game.h"
 
@@ -96,8 +97,8 @@ TEST(SaveFileTest, RoundEndWritesAndSceneRestartDropsWhatCameAfter) {
   GameState& s = t.g->s;
   s.coins = 40;
   t.g->engine.first<oPlayer>()->lose = 1;
-  t.g->engine.create<oLose>(0, 0);  // a round end saves
-  s.coins = 99;                     // banked after the write
+  settle_round(*t.g);  // a round end saves
+  s.coins = 99;        // banked after the write
   ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " key R\n"), "");
   t.run(1);
   EXPECT_EQ(s.coins, 40);

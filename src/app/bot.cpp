@@ -45,13 +45,13 @@ std::vector<double> jump_heights(const oPlayer& p, int hold) {
   double v = 0, y = 0, grav = 0;
   bool pushing = true;
   for (int k = 0; k < kHorizon; ++k) {
-    if (k > 0) grav = p.__gravity;
-    if (k == 0) v -= p.__speed / 2;
+    if (k > 0) grav = p.own_gravity;
+    if (k == 0) v -= p.own_speed / 2;
     if (pushing && k < hold) {
-      if (rgt(v, -p.__vertical)) {
-        v -= p.__speed;
+      if (rgt(v, -p.own_vertical)) {
+        v -= p.own_speed;
       } else {
-        v = -p.__vertical;
+        v = -p.own_vertical;
         pushing = false;
       }
     } else {

@@ -17,13 +17,19 @@ void Engine::start_scene() {
   if (scene_start_) scene_start_();
 }
 
-void Engine::step() {
+void Engine::step(bool draw) {
   if (frame_start_) frame_start_();
   deliver_events();
   fire_timers();
   run_updates();
   run_motion();
-  run_draws();
+  // The late updates and the draws walk one list, so an object made in a late
+  // update waits for the next frame, as it would in any other pass.
+  const std::vector<Object*> order = draw_order();
+  if (draw && before_draw_) before_draw_();
+  run_late_updates(order);
+  if (draw) run_draws(order);
+  if (draw && after_draw_) after_draw_();
   end_of_frame();
   ++frame_;
 }
@@ -76,14 +82,28 @@ void Engine::run_motion() {
   }
 }
 
-void Engine::run_draws() {
-  if (before_draw_) before_draw_();
+// Back to front: larger depth first, then creation order.
+std::vector<Object*> Engine::draw_order() const {
   std::vector<Object*> order = live();
   std::stable_sort(order.begin(), order.end(),
                    [](Object* a, Object* b) { return a->depth > b->depth; });
+  return order;
+}
+
+// An object removed by one that came before it is skipped; one that is removed
+// by a later one still draws, as it had its turn.
+void Engine::run_late_updates(const std::vector<Object*>& order) {
+  for (Object* o : order) {
+    o->draw_due_ = false;
+    if (!o->alive()) continue;
+    o->late_update(game_);
+    o->draw_due_ = o->alive();
+  }
+}
+
+void Engine::run_draws(const std::vector<Object*>& order) {
   for (Object* o : order)
-    if (o->alive()) o->draw(game_);
-  if (after_draw_) after_draw_();
+    if (o->draw_due_) o->draw(game_);
 }
 
 void Engine::end_of_frame() {

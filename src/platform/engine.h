@@ -78,15 +78,17 @@ class Engine {
     after_draw_ = std::move(after);
   }
 
-  // One whole frame.
-  void step();
+  // One whole frame. Without drawing, the state moves exactly as with it.
+  void step(bool draw = true);
   std::uint64_t frame_index() const { return frame_; }
 
  private:
   void fire_timers();
   void run_updates();
   void run_motion();
-  void run_draws();
+  void run_late_updates(const std::vector<Object*>& order);
+  void run_draws(const std::vector<Object*>& order);
+  std::vector<Object*> draw_order() const;
   void deliver_events();
   void end_of_frame();
 

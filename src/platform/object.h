@@ -25,7 +25,11 @@ class Object {
 
   virtual void create(Game&) {}
   virtual void update(Game&) {}
-  virtual void draw(Game&) {}
+  // Runs in draw order just before the draw passes: whatever changes state
+  // where the frame reads input or eases values at drawing time.
+  virtual void late_update(Game&) {}
+  // Only draws: the game is read-only here.
+  virtual void draw(const Game&) const {}
   virtual void timer(Game&, int /*index*/) {}
   virtual void async(Game&, const AsyncEvent&) {}
   // Own fields for the state dump, under their own names.
@@ -55,6 +59,7 @@ class Object {
   friend class Engine;
   std::array<int, kMaxTimers> timers_{-1, -1, -1, -1, -1, -1, -1, -1};
   bool alive_ = true;
+  bool draw_due_ = false;  // still alive after its own late update this frame
   std::uint64_t serial_ = 0;
 };
 

@@ -71,7 +71,7 @@ void oCoin::update(Game& g) {
   xscale = yscale = bank_scale(g, x, y);
 }
 
-void oCoin::draw(Game& g) {
+void oCoin::draw(const Game& g) const {
   if (is_diamond())
     g.draw().sprite(Spr::sDiamond, 0, x, y, xscale, yscale);
   else

@@ -16,7 +16,7 @@ class oCoin : public Object {
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override { j["diamond"] = diamond; }
 
   static constexpr int kDiamondRoll = 69;

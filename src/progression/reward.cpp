@@ -55,7 +55,12 @@ void oReward::update(Game& g) {
   }
 }
 
-void oReward::draw(Game& g) {
+void oReward::late_update(Game&) {
+  spin_anim_ = anim;
+  anim += 0.25;
+}
+
+void oReward::draw(const Game& g) const {
   Draw& d = g.draw();
   const Palette& p = g.s.palette;
   const double vx = d.view().x, vy = d.view().y;
@@ -64,10 +69,9 @@ void oReward::draw(Game& g) {
 
   d.rect(vx, vy, vx + g.W(), vy + g.H(), kPureWhite, aaa);
   for (int i = 0; i < 6; ++i)
-    d.sprite(Spr::sSpin, 0, cx + 4, cy, 1, 1, 60.0 * i + 4 * anim, p.yellow, 0.5);
+    d.sprite(Spr::sSpin, 0, cx + 4, cy, 1, 1, 60.0 * i + 4 * spin_anim_, p.yellow, 0.5);
   d.sprite(Spr::sCircle, 0, cx, cy + 8, 1, 1, 0, gold, 1);
   d.sprite(Spr::sCircle, 0, cx, cy, 1, 1, 0, p.yellow, 1);
-  anim += 0.25;
   d.sprite(Spr::sRibbon, std::floor(anim), cx, cy + 31, 0.5, 0.5, 0, gold, 1);
 
   d.set_alpha(1);

@@ -11,7 +11,8 @@ class oReward : public Object {
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override {
     j["in"] = in;
     j["pressed"] = pressed;
@@ -23,6 +24,9 @@ class oReward : public Object {
   int pressed = 0;
   double aaa = 0;
   double anim = 0;
+
+ private:
+  double spin_anim_ = 0;  // anim as this frame's spinning rays draw it
 };
 
 }  // namespace zl

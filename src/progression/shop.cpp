@@ -32,7 +32,7 @@ void add_item(Game& g, oShop& shop, int type, int id) {
 }
 }  // namespace
 
-double shop_drop(Game& g) {
+double shop_drop(const Game& g) {
   const oShop* shop = g.engine.first<oShop>();
   return shop ? g.H() - shop->d : 0;
 }
@@ -75,11 +75,9 @@ void oShop::update(Game& g) {
   if (rgt(yy, g.H())) scrolling.scroll(g, 0, 0, g.W(), yy, kIntensity, KineticScroll::kVertical);
 }
 
-void oShop::draw(Game& g) {
+void oShop::late_update(Game& g) {
   GameState& s = g.s;
-  Draw& dr = g.draw();
-  const double W = g.W(), H = g.H();
-
+  const double H = g.H();
   if (rlt(shiftin, H)) {
     shiftin += (H + 1 - shiftin) / 5;
   } else {
@@ -95,6 +93,20 @@ void oShop::draw(Game& g) {
     return;
   }
   d = shiftin;
+  coin_frame_ = anim;
+  anim += 0.2;
+  const double t = H - d;
+  if (g.input.released && pp == 1 &&
+      point_distance(pointer_scene_x(g), pointer_scene_y(g), 32, t + 52) < kCloseRadius) {
+    out = 1;
+    g.snd(Sound::sndClick);
+  }
+}
+
+void oShop::draw(const Game& g) const {
+  const GameState& s = g.s;
+  Draw& dr = g.draw();
+  const double W = g.W(), H = g.H();
   const double t = H - d;
 
   dr.rect(0, t, W, dr.view().y + H, s.palette.yellow, 1);
@@ -108,17 +120,10 @@ void oShop::draw(Game& g) {
   draw_text_shadow(dr, 32, t + 52, "OK");
   dr.set_halign(HAlign::Right);
   draw_text_shadow(dr, W - 72, t + 52, commas(s.coins));
-  dr.sprite(Spr::sCoin, anim, W - 48, t + 50, 0.5, 0.5, 0, kPureWhite, 1);
+  dr.sprite(Spr::sCoin, coin_frame_, W - 48, t + 50, 0.5, 0.5, 0, kPureWhite, 1);
   dr.set_font(Font::fntText);
   dr.set_halign(HAlign::Center);
   draw_text_shadow(dr, W / 2, t + 52, "SHOP");
-  anim += 0.2;
-
-  if (g.input.released && pp == 1 &&
-      point_distance(pointer_scene_x(g), pointer_scene_y(g), 32, t + 52) < kCloseRadius) {
-    out = 1;
-    g.snd(Sound::sndClick);
-  }
 }
 
 void oShop::dump(Json& j) const {

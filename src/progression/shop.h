@@ -13,7 +13,8 @@ class oShop : public Object {
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   double nav_height = 100;
@@ -25,10 +26,13 @@ class oShop : public Object {
   int out = 0;
   double anim = 0;
   KineticScroll scrolling;
+
+ private:
+  double coin_frame_ = 0;  // anim as this frame draws it
 };
 
 // How far below its rest position the sheet and its rows are drawn (H - d).
-double shop_drop(Game& g);
+double shop_drop(const Game& g);
 // The pointer in scene coordinates.
 double pointer_scene_x(const Game& g);
 double pointer_scene_y(const Game& g);

@@ -37,10 +37,28 @@ void oHeader::timer(Game& g, int index) {
   set_timer(countTimer, 2 * FRAME_RATE);
 }
 
-void oHeader::draw(Game& g) {
+// Rows far outside the view neither draw nor take taps.
+bool oHeader::in_band(const Game& g) const {
   const double top = g.screen.view.y, H = g.H();
-  if (!(rgt(y, top - kBand) && rlt(y, top + H + kBand))) return;
+  return rgt(y, top - kBand) && rlt(y, top + H + kBand);
+}
+
+void oHeader::late_update(Game& g) {
+  if (check != 1 || !in_band(g)) return;
   GameState& s = g.s;
+  shown_checked_ = s.checked;
+  const double yd = y + shop_drop(g);
+  if (g.input.pressed &&
+      point_distance(pointer_scene_x(g), pointer_scene_y(g), 48, yd - 8) < kCheckRadius) {
+    s.checked = s.checked == 1 ? 0 : 1;
+    g.snd(Sound::sndClick);
+    save_update(g);
+  }
+}
+
+void oHeader::draw(const Game& g) const {
+  if (!in_band(g)) return;
+  const GameState& s = g.s;
   Draw& d = g.draw();
   const double yd = y + shop_drop(g);
 
@@ -50,14 +68,8 @@ void oHeader::draw(Game& g) {
   d.set_valign(VAlign::Middle);
   d.set_halign(HAlign::Left);
   if (check == 1) {
-    d.sprite(Spr::sCheckbox, s.checked, 48, yd - 8, 1, 1, 0, s.palette.blue, 1);
+    d.sprite(Spr::sCheckbox, shown_checked_, 48, yd - 8, 1, 1, 0, s.palette.blue, 1);
     d.text(72, yd - 8, text, 0.5, 0.5);
-    if (g.input.pressed &&
-        point_distance(pointer_scene_x(g), pointer_scene_y(g), 48, yd - 8) < kCheckRadius) {
-      s.checked = s.checked == 1 ? 0 : 1;
-      g.snd(Sound::sndClick);
-      save_update(g);
-    }
     return;
   }
   d.text(32, yd, text);

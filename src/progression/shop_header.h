@@ -16,7 +16,8 @@ class oHeader : public Object {
 
   void create(Game& g) override;
   void timer(Game& g, int index) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   std::string text;
@@ -24,6 +25,10 @@ class oHeader : public Object {
   int check = 0;  // the checkbox row
   int col = 0;
   int amountt = 0;
+
+ private:
+  bool in_band(const Game& g) const;
+  int shown_checked_ = 0;  // the box as this frame draws it, before a tap
 };
 
 inline constexpr const char* kCheckboxText =

@@ -65,10 +65,20 @@ void oUnlock::refresh(Game& g) {
     for (int frame : hat_draw_order(ID)) tint[frame] = hat_tint(s, ID, frame);
 }
 
-void oUnlock::draw(Game& g) {
-  const double top = g.screen.view.y, W = g.W(), H = g.H();
-  if (!(rgt(y, top - kBand) && rlt(y, top + H + kBand))) return;
-  GameState& s = g.s;
+// Rows far outside the view neither draw nor take taps.
+bool oUnlock::in_band(const Game& g) const {
+  const double top = g.screen.view.y, H = g.H();
+  return rgt(y, top - kBand) && rlt(y, top + H + kBand);
+}
+
+void oUnlock::late_update(Game& g) {
+  if (in_band(g) && tapped(g)) tap(g);
+}
+
+void oUnlock::draw(const Game& g) const {
+  if (!in_band(g)) return;
+  const double W = g.W();
+  const GameState& s = g.s;
   Draw& d = g.draw();
   const double yd = y + shop_drop(g);
 
@@ -113,13 +123,11 @@ void oUnlock::draw(Game& g) {
     d.set_colour(ink);
     d.text(W - 32, yd + 2, cutoff(d, W, name, unlocked == 1));
   }
-
-  if (tapped(g)) tap(g);
 }
 
 // Each piece of the preview goes down twice: first a faint grey copy 4 px
 // right and down as its shadow, then itself.
-void oUnlock::draw_preview(Game& g, double y) {
+void oUnlock::draw_preview(const Game& g, double y) const {
   Draw& d = g.draw();
   const auto piece = [&](Spr spr, double frame, double x, double py, double scale, Colour c) {
     d.sprite(spr, frame, x + 4, py + 4, scale, scale, 0, kShadowGrey, kShadowAlpha);

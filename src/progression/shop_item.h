@@ -22,7 +22,8 @@ class oUnlock : public Object {
 
   void create(Game& g) override;
   void timer(Game& g, int index) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   int type = 0;
@@ -36,7 +37,8 @@ class oUnlock : public Object {
 
  private:
   void refresh(Game& g);
-  void draw_preview(Game& g, double y);
+  bool in_band(const Game& g) const;
+  void draw_preview(const Game& g, double y) const;
   bool tapped(Game& g) const;
   void tap(Game& g);
 };

@@ -103,10 +103,14 @@ void oControl::update(Game& g) {
   gamejolt_update(g, link);
 }
 
-void oControl::draw(Game& g) {
-  draw_main_screen(g, *this);
+void oControl::late_update(Game& g) {
+  main_screen_late(g, *this);
   if (okayy == 1 && g.s.TESTING == 1 && g.input.key_pressed("R")) g.engine.request_scene_restart();
   oink(g);
+}
+
+void oControl::draw(const Game& g) const {
+  draw_main_screen(g, *this);
 }
 
 // Dialog answers and HTTP replies all belong to the Game Jolt link.

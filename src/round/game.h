@@ -61,7 +61,7 @@ struct Game {
   // Launch parameters (name=value) as a launcher passed them; not our own options.
   std::vector<std::pair<std::string, std::string>> launch;
 
-  Draw& draw() { return *sv.draw; }
+  Draw& draw() const { return *sv.draw; }
   double W() const { return screen.view.w; }
   double H() const { return screen.view.h; }
   bool desktop() const { return kind == PlatformKind::Desktop; }

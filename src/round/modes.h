@@ -7,6 +7,20 @@ namespace zl {
 
 struct GameState;
 
+// The modes by name, in the order of the table and of the mode button.
+enum Mode : int {
+  kClassic,
+  kRandom,
+  kDoubleDutch,
+  kDoubleDutchRandom,
+  kInvisible,
+  kZenSlow,
+  kZenMedium,
+  kZenInsane,
+  kHangtime,
+  kHopsMatter,
+};
+
 struct ModeRule {
   enum class Turn { Grow, Random };
   enum class Point { ClearedPass, Airborne, JumpBegun };

@@ -9,6 +9,7 @@
 #include "round/controller.h"
 #include "round/depths.h"
 #include "round/game.h"
+#include "round/modes.h"
 #include "screens/lose.h"
 
 namespace zl {
@@ -30,7 +31,7 @@ void oPlayer::create(Game& g) {
   max_ach = 0, angg = 0, accu = 0;
   letgo = 1;
   g.s.pause = 0;
-  __speed = 2, __vertical = 12, __gravity = 0.8;
+  own_speed = 2, own_vertical = 12, own_gravity = 0.8;
 }
 
 double oPlayer::drawn_height() const {
@@ -60,7 +61,7 @@ void oPlayer::update(Game& g) {
   const bool lost = g.engine.exists<oLose>();
 
   if (rlt(y, ground_y)) {
-    gravity = __gravity;
+    gravity = own_gravity;
   } else {
     hold = 1;
     vspeed = 0;
@@ -68,7 +69,8 @@ void oPlayer::update(Game& g) {
     letgo = in.pressed ? 1 : 0;
   }
 
-  if (s.start == 1 && s.mode == 9 && !lost) {
+  const ModeRule& rule = mode_rule(s.mode);
+  if (s.start == 1 && rule.timed && !lost) {
     if (s.TIME > 0) {
       tick += 1;
       if (tick >= FRAME_RATE) {
@@ -86,15 +88,15 @@ void oPlayer::update(Game& g) {
       if (s.ff == 1 && s.start == 0) g.engine.first<oControl>()->phas = 1;
       s.start = 1;
       g.snd(Sound::sndJump);
-      vspeed -= __speed / 2;
+      vspeed -= own_speed / 2;
       dust(g);
-      if (s.mode == 9) s.scr += 1;
+      if (rule.point == ModeRule::Point::JumpBegun) s.scr += 1;
       s.hopz += 1;
     }
-    if (rgt(vspeed, -__vertical)) {
-      vspeed -= __speed;
+    if (rgt(vspeed, -own_vertical)) {
+      vspeed -= own_speed;
     } else {
-      vspeed = -__vertical;
+      vspeed = -own_vertical;
       hold = 0;
       max_ach = 1;
     }
@@ -115,11 +117,25 @@ void oPlayer::update(Game& g) {
     s.best = 1;
   }
   s.save_vspeed = std::fabs(vspeed);
-  if (s.mode == 8 && !grounded && !lost && s.start == 1) s.scr += 1;
+  if (rule.point == ModeRule::Point::Airborne && !grounded && !lost && s.start == 1) s.scr += 1;
 }
 
-void oPlayer::draw(Game& g) {
+void oPlayer::late_update(Game& g) {
   GameState& s = g.s;
+  if (g.input.wheel_up && s.active_hat > 0) s.active_hat -= 1;
+  if (g.input.wheel_down && s.active_hat < 11) s.active_hat += 1;
+  hat_y_drawn_ = s.hat_y;
+  hat_angle_drawn_ = angg;
+  // Only the tall hats tumble off when the rope knocks them.
+  if (s.hat_on == 0 && (s.active_hat == 2 || s.active_hat == 9 || s.active_hat == 10)) {
+    if (s.hat_y < g.H()) s.hat_y += 5 + accu;
+    angg += 5;
+    accu += 1;
+  }
+}
+
+void oPlayer::draw(const Game& g) const {
+  const GameState& s = g.s;
   Draw& d = g.draw();
   const double lift = ground_y - y;
   const double shadow = 0.75 - lift / 500;
@@ -129,20 +145,10 @@ void oPlayer::draw(Game& g) {
   const int f = static_cast<int>(frame);
   const double seat = f == stand ? 65 : f == jump ? 57 : 89;
   const double hy = std::floor(y - drawn_height() / 2) + seat;
-
-  if (g.input.wheel_up && s.active_hat > 0) s.active_hat -= 1;
-  if (g.input.wheel_down && s.active_hat < 11) s.active_hat += 1;
-
   if (s.active_hat >= 1 && s.active_hat <= 12) {
     for (int layer : hat_draw_order(s.active_hat))
-      d.sprite(hat_sprite(s.active_hat), layer, x, hy + s.hat_y, xscale, yscale, angg,
-               hat_tint(s, s.active_hat, layer), 1);
-  }
-  // Only the tall hats tumble off when the rope knocks them.
-  if (s.hat_on == 0 && (s.active_hat == 2 || s.active_hat == 9 || s.active_hat == 10)) {
-    if (s.hat_y < g.H()) s.hat_y += 5 + accu;
-    angg += 5;
-    accu += 1;
+      d.sprite(hat_sprite(s.active_hat), layer, x, hy + hat_y_drawn_, xscale, yscale,
+               hat_angle_drawn_, hat_tint(s, s.active_hat, layer), 1);
   }
 }
 
@@ -157,9 +163,9 @@ void oPlayer::dump(Json& j) const {
   j["max_ach"] = max_ach;
   j["grounded"] = grounded;
   j["tick"] = tick;
-  j["__speed"] = __speed;
-  j["__vertical"] = __vertical;
-  j["__gravity"] = __gravity;
+  j["__speed"] = own_speed;
+  j["__vertical"] = own_vertical;
+  j["__gravity"] = own_gravity;
   j["angg"] = angg;
   j["accu"] = accu;
 }
@@ -169,12 +175,12 @@ void correct_speeds(Game& g) {
   if (!p) return;
   p->angg = 0;
   p->accu = 0;
-  p->__speed = 2, p->__vertical = 12, p->__gravity = 0.8;
+  p->own_speed = 2, p->own_vertical = 12, p->own_gravity = 0.8;
   const int c = g.s.active_player;
   if (g.s.checked == 1 && c >= 0 && c < kCharacters) {
-    p->__speed = g.s._speed[c];
-    p->__vertical = g.s._vertical[c];
-    p->__gravity = g.s._gravity[c];
+    p->own_speed = g.s._speed[c];
+    p->own_vertical = g.s._vertical[c];
+    p->own_gravity = g.s._gravity[c];
   }
 }
 
@@ -207,7 +213,7 @@ void oDust::update(Game&) {
     destroy();
 }
 
-void oDust::draw(Game& g) {
+void oDust::draw(const Game& g) const {
   g.draw().sprite(Spr::sDust, 0, x, y, 1, 1, 0, kPureWhite, std::clamp(alpha, 0.0, 1.0));
 }
 
@@ -226,7 +232,7 @@ void oStar::update(Game& g) {
   yscale = xscale;
 }
 
-void oStar::draw(Game& g) {
+void oStar::draw(const Game& g) const {
   if (xscale > 0)
     g.draw().sprite(Spr::sStar, 0, x, y, xscale, yscale, angle, g.s.palette.yellow, 1);
 }

@@ -13,18 +13,27 @@ class oPlayer : public Object {
 
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   // Drawn height: PH times the vertical scale.
   double drawn_height() const;
 
-  int stand = 0, jump = 1, sad = 2;
-  double ground_y = 0;
-  int hold = 0, letgo = 1, lose = 0, max_ach = 0, grounded = 1;
-  int tick = 0;
-  double __speed = 2, __vertical = 12, __gravity = 0.8;
-  double angg = 0, accu = 0;
+  int stand = 0, jump = 1, sad = 2;  // sPlayer frames of the character in use
+  double ground_y = 0;               // y when standing
+  int hold = 0;                      // 1 while a held press may still push the jump higher
+  int letgo = 1;     // 1 when the press was new on landing: a held one never jumps again
+  int lose = 0;      // 1 once tripped this round
+  int max_ach = 0;   // 1 at the top speed of a jump: the hat may be knocked off
+  int grounded = 1;  // 1 while on the ground
+  int tick = 0;      // frames towards the timed mode's next second
+  // The character's own physics: push per frame, top upward speed, gravity.
+  double own_speed = 2, own_vertical = 12, own_gravity = 0.8;
+  double angg = 0, accu = 0;  // the falling hat's turn and its fall's growing speed
+
+ private:
+  double hat_y_drawn_ = 0, hat_angle_drawn_ = 0;  // the hat as this frame draws it, before its fall
 };
 
 // The jumper's physics for the character in use (or character 0's when the
@@ -41,7 +50,7 @@ class oDust : public Object {
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override { j["alpha"] = alpha; }
   double alpha = 0.5;
 };
@@ -52,7 +61,7 @@ class oStar : public Object {
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void draw(const Game& g) const override;
 };
 
 }  // namespace zl

@@ -9,6 +9,7 @@
 #include "round/game.h"
 #include "round/modes.h"
 #include "round/player.h"
+#include "round/settle.h"
 #include "screens/lose.h"
 
 namespace zl {
@@ -38,7 +39,7 @@ void oRope::create(Game& g) {
 
 void oRope::timer(Game& g, int index) {
   if (index != ropeSetupTimer) return;
-  if ((g.s.mode == 2 || g.s.mode == 3) && ID == 0) {
+  if (mode_rule(g.s.mode).ropes == 2 && ID == 0) {
     oRope* second = g.engine.create<oRope>(x, y);
     second->ID = 1;
     second->rope_y = second->limit_top;
@@ -82,7 +83,7 @@ void oRope::update(Game& g) {
   if (okies == 1) rope.set_point(1, {g.W() / 2, rope_y});
   if (!g.engine.exists<oLose>()) {
     if (s.start == 1) vis -= 0.01;
-    if (s.mode != 4) vis = 1;
+    if (!mode_rule(s.mode).fading) vis = 1;
     apply_fixed_speed(s);
   }
   const bool behind = (up == 1 && s.dirr == 1) || (up == 0 && s.dirr == -1);
@@ -91,7 +92,7 @@ void oRope::update(Game& g) {
   else
     darken = 0;
   if (ID == 0) s.ry1 = mid - rope_y;
-  if (s.mode == 2 && ID == 1) rope_y = mid + s.ry1;
+  if (mode_rule(s.mode).mirrored && ID == 1) rope_y = mid + s.ry1;
 }
 
 RopeTurn swing_step(double& rope_y, int& up, double speed, double limit_top, double limit_bottom) {
@@ -141,32 +142,36 @@ void oRope::bottom_pass(Game& g) {
     if (p->lose == 0 && s.grace == 0) {
       p->lose = 1;
       spawn_stars(g);
-      g.engine.create<oLose>(0, 0);
+      settle_round(g);
     } else {
       p->vspeed = kBounce;
       spawn_stars(g);
     }
   } else {
-    if (s.mode != 8 && s.mode != 9 && !g.engine.exists<oLose>()) s.scr += 1;
+    if (mode_rule(s.mode).point == ModeRule::Point::ClearedPass && !g.engine.exists<oLose>())
+      s.scr += 1;
     spawn_coin(g);
   }
 }
 
-void oRope::draw(Game& g) {
+void oRope::late_update(Game& g) {
+  if (okies == 1 && (g.s.knoo == 1 || g.s.knoo == 2)) az += 2;
+}
+
+void oRope::draw(const Game& g) const {
   if (okies != 1) return;
   draw_rope(g);
   draw_knobs(g);
 }
 
-void oRope::draw_rope(Game& g) {
-  if (g.s.mode == 4 && rle(vis, 0)) return;
+void oRope::draw_rope(const Game& g) const {
+  if (mode_rule(g.s.mode).fading && rle(vis, 0)) return;
   const Colour c = merge_colour(kPureWhite, kShadowGrey, darken / 5);
   draw_path_sprite(g, rope, 0, 0, 8, Spr::sRope, g.s.active_rope, 1, 1, c, std::min(vis, 1.0), 20,
                    false);
 }
 
-void oRope::draw_knobs(Game& g) {
-  if (g.s.knoo == 1 || g.s.knoo == 2) az += 2;
+void oRope::draw_knobs(const Game& g) const {
   const double ky = g.H() / 2 - vertical;
   g.draw().sprite(Spr::sEnd, g.s.knoo, g.W() / 2 - offset, ky, 1, 1, az);
   g.draw().sprite(Spr::sEnd, g.s.knoo, g.W() / 2 + offset, ky, 1, 1, -az);
@@ -192,9 +197,9 @@ void oRope::dump(Json& j) const {
   j["rope"] = pts;
 }
 
-void draw_path_sprite(Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
-                      double frame, double repeat_along, double repeat_across, Colour colour,
-                      double alpha, int segments_per_point, bool tiled) {
+void draw_path_sprite(const Game& g, const Path& path, double xoff, double yoff, double width,
+                      Spr sprite, double frame, double repeat_along, double repeat_across,
+                      Colour colour, double alpha, int segments_per_point, bool tiled) {
   const int segments = path.count() * std::max(1, segments_per_point);
   const double spw = path.length() / g.assets.sprite(sprite).w;
   std::vector<StripVertex> v;

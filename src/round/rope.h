@@ -19,7 +19,8 @@ class oRope : public Object {
 
   void create(Game& g) override;
   void update(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void timer(Game& g, int index) override;
   void dump(Json& j) const override;
 
@@ -35,8 +36,8 @@ class oRope : public Object {
  private:
   void swing(Game& g);
   void bottom_pass(Game& g);
-  void draw_rope(Game& g);
-  void draw_knobs(Game& g);
+  void draw_rope(const Game& g) const;
+  void draw_knobs(const Game& g) const;
 };
 
 // One swing step of a rope's middle point: it moves by the speed, or turns in
@@ -45,8 +46,8 @@ enum class RopeTurn { None, Top, Bottom };
 RopeTurn swing_step(double& rope_y, int& up, double speed, double limit_top, double limit_bottom);
 
 // A strip textured with a sprite frame along a curve.
-void draw_path_sprite(Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
-                      double frame, double repeat_along, double repeat_across, Colour colour,
-                      double alpha, int segments_per_point, bool tiled);
+void draw_path_sprite(const Game& g, const Path& path, double xoff, double yoff, double width,
+                      Spr sprite, double frame, double repeat_along, double repeat_across,
+                      Colour colour, double alpha, int segments_per_point, bool tiled);
 
 }  // namespace zl

@@ -32,7 +32,7 @@ void oButton::activate(Game& g) {
       tweet(g);
       break;
     case kMode: {
-      s.mode = s.mode >= 9 ? 0 : s.mode + 1;
+      s.mode = s.mode >= kHopsMatter ? kClassic : s.mode + 1;
       g.engine.each<oNotif>([](oNotif& n) { n.phase = 1; });
       oNotif* n = g.engine.create<oNotif>(0, 0);
       n->ID = s.mode;
@@ -52,7 +52,7 @@ void oButton::activate(Game& g) {
   }
 }
 
-void oButton::draw(Game& g) {
+void oButton::late_update(Game& g) {
   GameState& s = g.s;
   const InputState& input = g.input;
   if (s.redo == 1) {
@@ -69,9 +69,8 @@ void oButton::draw(Game& g) {
 
   // The role's size factor and colour first: the disc, the touch radius and
   // the icon all scale by them, from the first drawn frame on.
-  style(g.s);
-  const double size = scale * sc * ts * shr;
-  g.draw().sprite(Spr::sCircle, 0, x, y, size, size, 0, color, 1);
+  role_style(s.palette);
+  disc_size_ = scale * sc * ts * shr;
 
   const double radius = g.assets.sprite(Spr::sCircle).w / 2 * sc;
   if (input.held && point_distance(input.x, input.y, x, y) < radius) {
@@ -90,12 +89,11 @@ void oButton::draw(Game& g) {
     if (rlt(scale, 1)) scale += (1 - scale) / 5;
     if (ID == kReplay) s.inn = 0;
   }
-  draw_role(g, scale * sc * ts * shr);
+  icon_size_ = scale * sc * ts * shr;
   if (s.inn == 1 && ID != kReplay) in = 0;
 }
 
-void oButton::style(const GameState& gs) {
-  const Palette& p = gs.palette;
+void oButton::role_style(const Palette& p) {
   switch (ID) {
     case kReplay:
       sc = 1, color = p.lime;
@@ -116,8 +114,13 @@ void oButton::style(const GameState& gs) {
   }
 }
 
-void oButton::draw_role(Game& g, double s) {
-  GameState& gs = g.s;
+void oButton::draw(const Game& g) const {
+  g.draw().sprite(Spr::sCircle, 0, x, y, disc_size_, disc_size_, 0, color, 1);
+  draw_role(g, icon_size_);
+}
+
+void oButton::draw_role(const Game& g, double s) const {
+  const GameState& gs = g.s;
   const Palette& p = gs.palette;
   Draw& d = g.draw();
   switch (ID) {

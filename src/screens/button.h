@@ -9,8 +9,10 @@
 #include "platform/object.h"
 
 namespace zl {
+struct Palette;
+}
 
-struct GameState;
+namespace zl {
 
 class oButton : public Object {
  public:
@@ -18,19 +20,27 @@ class oButton : public Object {
   std::string_view kind() const override { return Kind; }
   enum Role { kReplay = 0, kSound = 2, kShare = 3, kMode = 4, kDirection = 5, kShuffle = 6 };
 
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
-  int ID = -1;
-  double scale = 1, sc = 1, ts = 0, shr = 1;
-  int in = 0;
-  Colour color = kPureWhite;
-  double mmm = 0;
+  int ID = -1;                // the role
+  double scale = 1;           // the press scale: 1 at rest, 0.8 held in
+  double sc = 1;              // the role's size factor
+  double ts = 0;              // the grow-in scale, 0 to 1
+  double shr = 1;             // the shrink-out scale of a replay, 1 towards 0
+  int in = 0;                 // held in by the pointer
+  Colour color = kPureWhite;  // the disc's colour
+  double mmm = 0;             // the hint bubble's bob phase
 
  private:
   void activate(Game& g);
-  void style(const GameState& gs);
-  void draw_role(Game& g, double s);
+  // Sets sc and color for the role.
+  void role_style(const Palette& p);
+  void draw_role(const Game& g, double s) const;
+
+  // The disc's and the icon's sizes as this frame draws them.
+  double disc_size_ = 0, icon_size_ = 0;
 };
 
 }  // namespace zl

@@ -26,9 +26,7 @@ void oConfetti::create(Game& g) {
   }
 }
 
-void oConfetti::draw(Game& g) {
-  Draw& d = g.draw();
-  const double vx = d.view().x, vy = d.view().y;
+void oConfetti::late_update(Game&) {
   for (int i = 0; i < amount; ++i) {
     // Both tests run each frame, so the turning frame already shrinks.
     if (c11[i] == 0) {
@@ -46,8 +44,14 @@ void oConfetti::draw(Game& g) {
     cxx[i] += c00[i];
     cyy[i] += c22[i];
     cxx[i] *= c33[i];
-    d.sprite(Spr::confetti, 0, vx + cxx[i], vy + cyy[i], css[i], 1, caa[i], ccc[i], 1);
   }
+}
+
+void oConfetti::draw(const Game& g) const {
+  Draw& d = g.draw();
+  const double vx = d.view().x, vy = d.view().y;
+  for (int i = 0; i < amount; ++i)
+    d.sprite(Spr::confetti, 0, vx + cxx[i], vy + cyy[i], css[i], 1, caa[i], ccc[i], 1);
 }
 
 void oConfetti::dump(Json& j) const {

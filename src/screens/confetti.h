@@ -13,7 +13,8 @@ class oConfetti : public Object {
   static constexpr std::string_view Kind = "oConfetti";
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   static constexpr int amount = 50;

@@ -1,18 +1,14 @@
 #include "screens/lose.h"
 
 #include "online/achievements.h"
-#include "online/gamejolt_link.h"
 #include "online/sharing.h"
 #include "platform/real.h"
 #include "progression/catalogue.h"
-#include "progression/challenges.h"
 #include "progression/reward.h"
-#include "progression/save_file.h"
 #include "progression/shop.h"
 #include "round/depths.h"
 #include "round/game.h"
 #include "screens/button.h"
-#include "screens/confetti.h"
 #include "screens/text.h"
 
 namespace zl {
@@ -42,37 +38,19 @@ int new_item_available(const GameState& s) {
 }
 
 void oLose::create(Game& g) {
-  GameState& s = g.s;
+  const GameState& s = g.s;
   depth = depth::kLose;
-  s.memes = 0;
   msg = lose_messages(s.best, s.TU, s.scr);
   m = static_cast<int>(g.rng.range(0, 9));
   alpha = 0;
   in = g.W();
   f = 0;
   sw = g.assets.sprite(Spr::sCircle).w;
-  s.ff = 0;
-  s.redo = 0;
   axe = aa = gy = 0;
   set_timer(buttonsTimer, FRAME_RATE / 2);
   ooo = 0;
-  if (s.best == 1) post_new_best(g);
-  gamejolt_submit_score(g);
   new_ = new_item_available(s);
   tt = 0;
-  if (s.best == 1) g.engine.create<oConfetti>(0, 0);
-  if (s.best == 1)
-    g.snd(Sound::sndRecord);
-  else if (s.active_player == 4 || s.active_player == 14)
-    g.snd(Sound::sndLoseCharacter);
-  else if (s.active_hat == 6)
-    g.snd(Sound::sndLoseHat);
-  else
-    g.snd(Sound::sndLose);
-  post_round_counters(g);
-  chal(g);
-  post_challenge_progress(g);
-  save_update(g);
 }
 
 void oLose::timer(Game& g, int index) {
@@ -94,11 +72,10 @@ void oLose::timer(Game& g, int index) {
   rating_prompt(g);
 }
 
-void oLose::draw(Game& g) {
+void oLose::late_update(Game& g) {
   tt += 1;
   if (ooo != 1) return;
-  GameState& s = g.s;
-  Draw& d = g.draw();
+  const GameState& s = g.s;
   const double W = g.W(), H = g.H();
   const double circle = g.assets.sprite(Spr::sCircle).w;
 
@@ -118,6 +95,24 @@ void oLose::draw(Game& g) {
     f = 0;
   }
   if (rlt(alpha, 0.2)) alpha += 0.01;
+  f += 1;
+  if (f > FRAME_RATE) f = 0;
+
+  const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
+  if (g.input.held && g.input.x > W - 128 && g.input.y < 128 && !covered) leaderboard_corner(g);
+  // Holding the shop corner opens the shop once; the popup keeps it shut, and so
+  // does the closing sequence: a shop opened then would outlive this screen and
+  // hide the next round.
+  if (s.redo == 0 && g.input.held && g.input.x < 200 && g.input.y < 200 &&
+      !g.engine.exists<oShop>() && !g.engine.exists<oReward>())
+    g.engine.create<oShop>(0, 0);
+}
+
+void oLose::draw(const Game& g) const {
+  if (ooo != 1) return;
+  const GameState& s = g.s;
+  Draw& d = g.draw();
+  const double W = g.W(), H = g.H();
 
   d.rect(d.view().x, d.view().y, d.view().x + W, d.view().y + H, kPureWhite,
          std::clamp(alpha - aa, 0.0, 1.0));
@@ -128,8 +123,6 @@ void oLose::draw(Game& g) {
   d.set_valign(VAlign::Middle);
   draw_text_shadow(d, W / 2 - in + gy, H / 3, msg[m]);
 
-  f += 1;
-  if (f > FRAME_RATE) f = 0;
   if (s.best == 1 && f > 0.25 * FRAME_RATE) {
     d.set_font(Font::fntText);
     d.set_colour(s.palette.yellow);
@@ -146,16 +139,10 @@ void oLose::draw(Game& g) {
   draw_text_shadow(d, W / 2 + in, H / 3 + 72 - gy, line);
 
   draw_corners(g);
-  // Holding the shop corner opens the shop once; the popup keeps it shut, and so
-  // does the closing sequence: a shop opened then would outlive this screen and
-  // hide the next round.
-  if (s.redo == 0 && g.input.held && g.input.x < 200 && g.input.y < 200 &&
-      !g.engine.exists<oShop>() && !g.engine.exists<oReward>())
-    g.engine.create<oShop>(0, 0);
 }
 
-void oLose::draw_corners(Game& g) {
-  GameState& s = g.s;
+void oLose::draw_corners(const Game& g) const {
+  const GameState& s = g.s;
   Draw& d = g.draw();
   const double W = g.W();
   const double off = sw + axe;
@@ -172,9 +159,6 @@ void oLose::draw_corners(Game& g) {
   const int gc = g.kind == PlatformKind::IOS ? 0 : g.kind == PlatformKind::Android ? 1 : 2;
   d.sprite(Spr::sCircle, 0, W + off, 0 - off, 1, 1, 0, kPureWhite, 1);
   d.sprite(Spr::sGC, gc, W - 50 + off, 50 - off, 0.5, 0.5, 0, kPureWhite, 1);
-
-  const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
-  if (g.input.held && g.input.x > W - 128 && g.input.y < 128 && !covered) leaderboard_corner(g);
 
   if (new_ == 1) {
     d.sprite(Spr::sNew, 0, 144 - off, 144 - off, 0.5, 0.5, static_cast<double>(tt));

@@ -1,7 +1,7 @@
 #pragma once
-// oLose, the screen that closes a round. Its creation settles the round:
-// message, results, the new-item badge, confetti, the closing sound, the
-// challenge test and the save. Half a second later the buttons come in.
+// oLose, the screen that closes a round: its message, the challenge line,
+// the corners and the new-item badge. The round itself is settled by
+// settle_round. Half a second later the buttons come in.
 #include <array>
 #include <string>
 
@@ -20,20 +20,23 @@ class oLose : public Object {
 
   void create(Game& g) override;
   void timer(Game& g, int index) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
-  std::array<std::string, 10> msg;
-  int m = 0;
-  double alpha = 0, in = 0;
-  int f = 0;
-  double sw = 0, axe = 0, aa = 0, gy = 0;
-  int ooo = 0;
-  int new_ = 0;  // "new": something affordable is not owned yet
-  long tt = 0;
+  std::array<std::string, 10> msg;  // the ten messages the round can end with
+  int m = 0;                        // the one shown
+  double alpha = 0;                 // the white veil's opacity, up to 0.2
+  double in = 0;                    // the texts' slide-in offset, down to 0
+  int f = 0;                        // frames in the "NEW RECORD!" blink
+  double sw = 0;                    // the corners' slide-in offset, down to 0
+  double axe = 0, aa = 0, gy = 0;   // the closing: corners out, veil out, texts down
+  int ooo = 0;                      // the buttons are in: the screen draws and reacts
+  int new_ = 0;                     // "new": something affordable is not owned yet
+  long tt = 0;                      // frames shown; turns the "new" badge
 
  private:
-  void draw_corners(Game& g);
+  void draw_corners(const Game& g) const;
 };
 
 // The ten messages of a round that ended with this score and these flags.

@@ -16,7 +16,7 @@ namespace zl {
 
 namespace {
 
-void draw_intro(Game& g) {
+void draw_intro(const Game& g) {
   Draw& d = g.draw();
   const double W = g.W(), H = g.H();
   d.rect(d.view().x, d.view().y, d.view().x + W, d.view().y + H, g.s.palette.orange, 1);
@@ -32,7 +32,7 @@ void draw_intro(Game& g) {
   d.text(W / 2, 0.7 * H + 96, g.settings.get("INTRO_CAPTION_LOWER"));
 }
 
-void draw_backdrop(Game& g) {
+void draw_backdrop(const Game& g) {
   Draw& d = g.draw();
   const double W = g.W(), H = g.H();
   d.sprite_tiled(Spr::sBack, g.s.active_back, 0, 0);
@@ -47,17 +47,9 @@ void draw_backdrop(Game& g) {
   }
 }
 
-void draw_title(Game& g, oControl& c) {
+void draw_title(const Game& g, const oControl& c) {
   Draw& d = g.draw();
-  std::string text;
-  if (c.phas != 2) {
-    text = "ZINDALOO";
-    c.jy = 2 * std::sin(c.aa);
-    c.aa += 0.075;
-  } else {
-    text = commas(g.s.scr);
-    c.jy = 0;
-  }
+  const std::string text = c.phas != 2 ? "ZINDALOO" : commas(g.s.scr);
   d.set_font(Font::fntScore);
   d.set_halign(HAlign::Center);
   d.set_valign(VAlign::Top);
@@ -71,17 +63,12 @@ void draw_title(Game& g, oControl& c) {
     return o;
   }();
   d.set_colour(g.s.palette.white);
-  d.text_shadowed(x, y, text, kShadowGrey, shadow, c.tsc, c.tsc);
-  if (rgt(c.tsc, 1)) c.tsc -= (c.tsc - 1) / 5;
+  d.text_shadowed(x, y, text, kShadowGrey, shadow, c.title_scale, c.title_scale);
 }
 
-void draw_bank(Game& g, oControl& c) {
+void draw_bank(const Game& g, const oControl& c) {
   Draw& d = g.draw();
   const double W = g.W(), H = g.H();
-  if (rlt(c.scale, c.mscale))
-    c.scale += (c.mscale + 0.1 - c.scale) / 5;
-  else
-    c.scale = c.mscale = 0;
   const double s = 0.5 + c.scale;
   d.sprite(Spr::sBank, 0, W - 48, H - 32, s, s, 0, kShadowGrey, 1);
   d.sprite(Spr::sBank, 0, W - 48, H - 36, s, s, 0, {255, 128, 255}, 1);
@@ -92,7 +79,7 @@ void draw_bank(Game& g, oControl& c) {
   draw_text_shadow(d, W - 88, H - 28, commas(g.s.coins));
 }
 
-void draw_best(Game& g) {
+void draw_best(const Game& g) {
   Draw& d = g.draw();
   d.set_font(Font::fntText);
   d.set_colour(g.s.palette.white);
@@ -102,11 +89,10 @@ void draw_best(Game& g) {
   draw_text_shadow(d, 12, g.H() - 8 - g.s.memes, "HI " + commas(g.s.hi[mode]));
 }
 
-void draw_prompt(Game& g, oControl& c) {
+void draw_prompt(const Game& g, const oControl& c) {
   if (g.s.start != 0) return;
   Draw& d = g.draw();
   const double W = g.W(), H = g.H();
-  if (rgt(c.xxx, 0)) c.xxx -= c.xxx / 5;
   d.set_font(Font::fntLose);
   d.set_colour(g.s.palette.red);
   d.set_halign(HAlign::Center);
@@ -125,10 +111,28 @@ void draw_prompt(Game& g, oControl& c) {
 
 }  // namespace
 
-void draw_main_screen(Game& g, oControl& c) {
+void main_screen_late(Game& g, oControl& c) {
   const int banners = g.engine.count<oNotif>();
   if (banners > 1) g.s.memes = 64;
   if (banners == 0) g.s.memes = 0;
+  if (c.okayy == 0) return;
+  if (c.phas != 2) {
+    c.jy = 2 * std::sin(c.aa);
+    c.aa += 0.075;
+  } else {
+    c.jy = 0;
+  }
+  // The title is drawn at the size it had before this frame's easing.
+  c.title_scale = c.tsc;
+  if (rgt(c.tsc, 1)) c.tsc -= (c.tsc - 1) / 5;
+  if (rlt(c.scale, c.mscale))
+    c.scale += (c.mscale + 0.1 - c.scale) / 5;
+  else
+    c.scale = c.mscale = 0;
+  if (g.s.start == 0 && rgt(c.xxx, 0)) c.xxx -= c.xxx / 5;
+}
+
+void draw_main_screen(const Game& g, const oControl& c) {
   if (c.okayy == 0) {
     draw_intro(g);
     return;

@@ -28,9 +28,9 @@ std::string oNotif::text() const {
   return std::to_string(ID + 1) + " of " + std::to_string(desc.size()) + ". " + desc[ID];
 }
 
-void oNotif::draw(Game& g) {
+void oNotif::late_update(Game& g) {
   GameState& s = g.s;
-  const double H = g.H(), W = g.W();
+  const double H = g.H();
   // The "HI" line follows the band only while this is the one banner; with
   // two, the main screen holds it up.
   const bool alone = g.engine.count<oNotif>() == 1;
@@ -53,12 +53,12 @@ void oNotif::draw(Game& g) {
       yy += (H + kBand + 4 - yy) / 5;
       if (alone && rgt(s.memes, 0)) s.memes -= s.memes / 5;
     }
-    if (rge(yy, H + kBand)) {
-      destroy();
-      return;
-    }
+    if (rge(yy, H + kBand)) destroy();
   }
+}
 
+void oNotif::draw(const Game& g) const {
+  const double W = g.W(), H = g.H();
   Draw& d = g.draw();
   const double vx = d.view().x, vy = d.view().y;
   d.rect(vx, vy + yy, vx + W, vy + H, color, 1);

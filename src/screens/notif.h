@@ -15,7 +15,8 @@ class oNotif : public Object {
   static constexpr std::string_view Kind = "oNotif";
   std::string_view kind() const override { return Kind; }
   void create(Game& g) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   // "n of 10. description" for the mode shown, or "" while no mode is set.

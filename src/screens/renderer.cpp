@@ -6,6 +6,7 @@
 #include "platform/real.h"
 #include "round/depths.h"
 #include "round/game.h"
+#include "round/modes.h"
 #include "round/player.h"
 #include "screens/lose.h"
 #include "screens/text.h"
@@ -35,36 +36,31 @@ void oRenderer::timer(Game&, int index) {
   if (index == fadeTimer) in = 1;
 }
 
-void oRenderer::draw(Game& g) {
+void oRenderer::late_update(Game& g) {
+  pause_control(g);
+  flash(g);
+}
+
+void oRenderer::draw(const Game& g) const {
   draw_pause(g);
   draw_flash(g);
 }
 
-void oRenderer::draw_pause(Game& g) {
+void oRenderer::pause_control(Game& g) {
   GameState& s = g.s;
   const InputState& input = g.input;
-  Draw& d = g.draw();
-  const double vx = d.view().x, vy = d.view().y;
 
   if (input.pressed) ch = 1;
   if (g.engine.exists<oLose>()) wait = FRAME_RATE;
   blink(g);
 
+  control_shown_ = paused_shown_ = false;
   if (s.start == 0) {
     wait = FRAME_RATE;
   } else if (wait <= 0) {
     if (rlt(xs, kControlScale)) xs += (kControlScale - xs) / 5;
-    if (s.pause == 1) {
-      d.rect(vx, vy, vx + g.W(), vy + g.H(), kBlack, 0.25);
-      d.set_font(Font::fntText);
-      d.set_colour(s.palette.red);
-      d.set_alpha(1);
-      d.set_halign(HAlign::Center);
-      d.set_valign(VAlign::Middle);
-      draw_text_shadow(d, vx + g.W() / 2, vy + g.H() / 2, "PAUSED");
-    }
-    d.sprite(Spr::sPause, 0, vx + kControlX, vy + kControlY, xs, xs, 0, kPureWhite, 1);
-    if (s.mode == 9) draw_countdown(g);
+    control_shown_ = true;
+    paused_shown_ = s.pause == 1;
 
     oPlayer* p = g.engine.first<oPlayer>();
     if (s.pause == 0 && input.pressed && ch == 1 &&
@@ -86,6 +82,24 @@ void oRenderer::draw_pause(Game& g) {
   wait -= 1;
 }
 
+void oRenderer::draw_pause(const Game& g) const {
+  if (!control_shown_) return;
+  const GameState& s = g.s;
+  Draw& d = g.draw();
+  const double vx = d.view().x, vy = d.view().y;
+  if (paused_shown_) {
+    d.rect(vx, vy, vx + g.W(), vy + g.H(), kBlack, 0.25);
+    d.set_font(Font::fntText);
+    d.set_colour(s.palette.red);
+    d.set_alpha(1);
+    d.set_halign(HAlign::Center);
+    d.set_valign(VAlign::Middle);
+    draw_text_shadow(d, vx + g.W() / 2, vy + g.H() / 2, "PAUSED");
+  }
+  d.sprite(Spr::sPause, 0, vx + kControlX, vy + kControlY, xs, xs, 0, kPureWhite, 1);
+  if (mode_rule(s.mode).timed) draw_countdown(g);
+}
+
 void oRenderer::blink(Game& g) {
   aaa = ff < FRAME_RATE / 3.0 ? 0 : 1;
   if (g.s.TIME <= kBlinkBelow) {
@@ -96,7 +110,7 @@ void oRenderer::blink(Game& g) {
   }
 }
 
-void oRenderer::draw_countdown(Game& g) {
+void oRenderer::draw_countdown(const Game& g) const {
   Draw& d = g.draw();
   d.set_font(Font::fntText);
   d.set_colour(g.s.palette.yellow);
@@ -109,7 +123,7 @@ void oRenderer::draw_countdown(Game& g) {
 }
 
 // The white flash: rises for half a second, then the music starts and it falls.
-void oRenderer::draw_flash(Game& g) {
+void oRenderer::flash(Game& g) {
   if (in == 1) {
     alpha += 1.0 / (FRAME_RATE / 2.0);
     if (rge(alpha, 1.2)) {
@@ -118,9 +132,13 @@ void oRenderer::draw_flash(Game& g) {
     }
   }
   if (in == 0 && rgt(alpha, 0)) alpha -= 1.0 / (FRAME_RATE / 4.0);
-  if (alpha > 0)
-    g.draw().rect(g.draw().view().x, g.draw().view().y, g.draw().view().x + g.W(),
-                  g.draw().view().y + g.H(), kPureWhite, std::clamp(alpha, 0.0, 1.0));
+}
+
+void oRenderer::draw_flash(const Game& g) const {
+  if (alpha <= 0) return;
+  Draw& d = g.draw();
+  d.rect(d.view().x, d.view().y, d.view().x + g.W(), d.view().y + g.H(), kPureWhite,
+         std::clamp(alpha, 0.0, 1.0));
 }
 
 void oRenderer::dump(Json& j) const {

@@ -15,7 +15,8 @@ class oRenderer : public Object {
 
   void create(Game& g) override;
   void timer(Game& g, int index) override;
-  void draw(Game& g) override;
+  void late_update(Game& g) override;
+  void draw(const Game& g) const override;
   void dump(Json& j) const override;
 
   int ch = 0;
@@ -30,10 +31,15 @@ class oRenderer : public Object {
   int vdir = 1;
 
  private:
-  void draw_pause(Game& g);
+  void pause_control(Game& g);
   void blink(Game& g);
-  void draw_countdown(Game& g);
-  void draw_flash(Game& g);
+  void flash(Game& g);
+  void draw_pause(const Game& g) const;
+  void draw_countdown(const Game& g) const;
+  void draw_flash(const Game& g) const;
+
+  // What this frame shows, as the late update found it before acting on a press.
+  bool control_shown_ = false, paused_shown_ = false;
 };
 
 // The countdown text: whole seconds left, two digits, then "s".
