@@ -1,5 +1,6 @@
 // The art geometry the rules rely on, and that every sheet and sound exists.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -40,6 +41,25 @@ TEST(AssetsTest, EverySheetAndSoundIsOnDisk) {
         << kSoundNames[i];
   for (int i = 0; i < idx(Font::Count); ++i)
     EXPECT_TRUE(std::filesystem::exists(a.font(static_cast<Font>(i)).file)) << kFontNames[i];
+}
+
+// An install from source carries copies of the fonts in assets/fonts/; those win
+// over the font packages' files that fonts.json names.
+TEST(AssetsTest, AFontCopyBesideTheAssetsWins) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zl_assets_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "fonts");
+  for (const char* f : {"sprites.json", "sounds.json", "fonts.json"})
+    fs::copy_file(fs::path(ZL_SOURCE_DIR) / "assets" / f, dir / f);
+  const std::string system = test::assets().font(Font::fntScore).file;
+  const fs::path copy = dir / "fonts" / fs::path(system).filename();
+  fs::copy_file(system, copy);
+  AssetTable a;
+  ASSERT_EQ(a.load(dir.string()), "");
+  EXPECT_EQ(a.font(Font::fntScore).file, copy.string());
+  EXPECT_EQ(a.font(Font::fntLose).file, copy.string());  // the same face, another size
+  EXPECT_EQ(a.font(Font::fntCoins).file, test::assets().font(Font::fntCoins).file);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -72,9 +72,9 @@ TEST_F(HarnessTest, SameSeedAndInputGiveTheSameTraceByteForByte) {
                           "335 up\n340 wheel down\n";
   std::string traces[2];
   for (int i = 0; i < 2; ++i) {
-    const fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
+    const fs::path trace = (dir / "t") += std::to_string(i) + ".jsonl";
     // A save folder of its own, so the first run's save does not feed the second.
-    const fs::path fresh = dir / ("save" + std::to_string(i));
+    const fs::path fresh = (dir / "save") += std::to_string(i);
     fs::create_directories(fresh);
     // The round's score goes out: in lockstep its reply comes at a fixed frame.
     const Result r = zindaloo("--net-lockstep --frames 420 --seed 5 --input " + input.string() +

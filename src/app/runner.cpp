@@ -13,6 +13,7 @@
 #include "app/harness.h"
 #include "app/launch_credentials.h"
 #include "platform/achievement_service.h"
+#include "platform/data_dir.h"
 #include "platform/file_io.h"
 #include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
@@ -29,17 +30,6 @@ namespace zl {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The folder with assets/ and config/: beside the build folder of the
-// executable, else the source tree it was built from.
-std::string data_root() {
-  if (const char* env = std::getenv("ZINDALOO_DATA_DIR")) return env;
-  const fs::path exe = executable_dir();
-  for (const fs::path& p : {exe, exe / "..", exe / "../share/zindaloo"})
-    if (std::error_code ec; !exe.empty() && fs::exists(p / "assets/sprites.json", ec))
-      return p.lexically_normal().string();
-  return ZL_SOURCE_DIR;
-}
 
 void load_settings(Settings& s, const Options& o, const std::string& root,
                    const std::string& save_dir) {
@@ -154,7 +144,13 @@ std::string work_dir() {
 }  // namespace
 
 int run_game(const Options& o) {
-  const std::string root = data_root();
+  const char* env_root = std::getenv("ZINDALOO_DATA_DIR");
+  const std::string root = data_dir(executable_dir(), env_root ? env_root : "");
+  if (root.empty()) {
+    std::fprintf(stderr, "zindaloo: no game data beside %s (set ZINDALOO_DATA_DIR)\n",
+                 executable_dir().c_str());
+    return 1;
+  }
   AssetTable assets;
   if (std::string err = assets.load(root + "/assets"); !err.empty()) {
     std::fprintf(stderr, "zindaloo: %s\n", err.c_str());

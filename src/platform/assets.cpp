@@ -1,5 +1,6 @@
 #include "platform/assets.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,15 @@ bool read_json(const std::string& path, nlohmann::json& out, std::string& err) {
     return false;
   }
   return true;
+}
+
+// A copy installed with the game (assets/fonts/) wins over the system's font
+// package, which is where fonts.json points.
+std::string font_path(const std::string& dir, const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::path(dir) / "fonts" / fs::path(file).filename();
+  std::error_code ec;
+  return !file.empty() && fs::is_regular_file(copy, ec) ? copy.string() : file;
 }
 
 }  // namespace
@@ -47,7 +57,7 @@ std::string AssetTable::load(const std::string& dir) {
   for (int i = 0; i < idx(Font::Count); ++i) {
     const std::string name(kFontNames[i]);
     if (!fonts.contains(name)) return "fonts.json has no " + name;
-    fonts_[i].file = fonts[name].value("file", "");
+    fonts_[i].file = font_path(dir, fonts[name].value("file", ""));
     fonts_[i].size = fonts[name].value("size", 16);
   }
   for (int i = 0; i < idx(Sound::Count); ++i) {

@@ -66,7 +66,7 @@ struct SpriteInfo {
 };
 
 struct FontInfo {
-  std::string file;  // absolute, from a Debian font package
+  std::string file;  // the copy in assets/fonts/ if any, else the Debian font package's path
   int size = 16;     // point size at a pixel scale of 1
 };
 

@@ -21,7 +21,8 @@ long reward_for(const Game& g) {
 }
 
 std::string reward_number(int completed) {
-  return (completed >= 0 && completed < 10 ? "0" : "") + std::to_string(completed);
+  std::string out = completed >= 0 && completed < 10 ? "0" : "";
+  return out.append(std::to_string(completed));
 }
 }  // namespace
 

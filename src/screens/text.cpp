@@ -13,12 +13,13 @@ std::string commas(long value) {
   // Through the unsigned magnitude: the lowest long has no positive twin.
   const unsigned long magnitude =
       value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  std::string digits = std::to_string(magnitude);
-  std::string out;
+  const std::string digits = std::to_string(magnitude);
+  // Built by appending only: GCC 12 at -O3 takes "," + string&& for an overlapping copy.
+  std::string out = value < 0 ? "-" : "";
   const std::size_t first = (digits.size() - 1) % 3 + 1;
-  out = digits.substr(0, first);
-  for (std::size_t i = first; i < digits.size(); i += 3) out += "," + digits.substr(i, 3);
-  return value < 0 ? "-" + out : out;
+  out.append(digits, 0, first);
+  for (std::size_t i = first; i < digits.size(); i += 3) out.append(1, ',').append(digits, i, 3);
+  return out;
 }
 
 bool is_long_text(const std::string& text) {

@@ -10,7 +10,11 @@ std::string key_name(SDL_Keycode key) {
     return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
   if (key >= SDLK_0 && key <= SDLK_9)
     return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    // Appended, not "F" + to_string(): GCC 12 at -O3 misreads that as an overlapping copy.
+    std::string name = "F";
+    return name.append(std::to_string(1 + (key - SDLK_F1)));
+  }
   switch (key) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:

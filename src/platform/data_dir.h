@@ -1,0 +1,17 @@
+#pragma once
+// Where the game's data (assets/ and config/) is, found from the executable's
+// folder so that neither the working folder nor the source tree matters.
+#include <string>
+
+namespace zl {
+
+// The build writes this file beside a development binary; it names the tree
+// whose assets/ and config/ that binary uses. It is never installed.
+inline constexpr const char* kDataDirFile = "data-dir.txt";
+
+// In order: override when not empty; exe_dir/../share/zindaloo (an install);
+// exe_dir itself (an unpacked folder); the folder named by exe_dir/data-dir.txt
+// (a build tree). Each must hold assets/sprites.json. "" when none does.
+std::string data_dir(const std::string& exe_dir, const std::string& override_dir = "");
+
+}  // namespace zl
