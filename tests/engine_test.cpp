@@ -102,7 +102,7 @@ TEST_F(EngineTest, TimerArmedFromAHandlerFiresNFramesLater) {
   journal.clear();
   e.step();
   EXPECT_EQ(journal, (std::vector<std::string>{"timer a 0", "update a y=0", "update b y=0",
-                                               "draw a y=0", "draw b y=0"}));
+                                               "late a", "late b", "draw a y=0", "draw b y=0"}));
   EXPECT_EQ(a->timer_left(3), 1);
   EXPECT_EQ(b->timer_left(0), 1);
   journal.clear();

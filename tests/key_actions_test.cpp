@@ -100,7 +100,14 @@ struct PointerFlow : ::testing::Test {
   }
   // A tripped round with its buttons grown in.
   void lose() {
-    ASSERT_TRUE(t.run_until([&] { return g.engine.first<oPlayer>(); }, 60));
+    // On the ground of a fresh round: after a replay the jumper lands from its hop first.
+    ASSERT_TRUE(t.run_until(
+        [&] {
+          oPlayer* p = g.engine.first<oPlayer>();
+          return p && p->grounded == 1 && p->hold == 1 && !g.engine.exists<oLose>() &&
+                 g.s.redo == 0;
+        },
+        200));
     script("0 down 320 700\n1 up");
     ASSERT_TRUE(t.run_until([&] { return g.engine.exists<oLose>(); }, 200));
     ASSERT_TRUE(t.run_until([&] { return button(0) && button(0)->ts > 0.95; }, 120));
@@ -176,9 +183,16 @@ TEST_F(PointerFlow, ReturnAndPadAReplayOnTheRoundEndScreen) {
     EXPECT_EQ(g.s.redo, 1) << key;
     ASSERT_TRUE(t.run_until([&] { return !g.engine.exists<oLose>() && g.s.redo == 0; }, 200));
   }
-  // Elsewhere the pad's A jumps.
+  // Elsewhere the pad's A jumps, once the replay's hop has landed.
+  t.run(2);
+  ASSERT_TRUE(t.run_until(
+      [&] {
+        const oPlayer* p = g.engine.first<oPlayer>();
+        return p->grounded == 1 && p->hold == 1;
+      },
+      60));
   script("0 key PAD_A");
-  t.run(1);
+  t.run(3);
   EXPECT_EQ(g.s.start, 1);
 }
 

@@ -196,6 +196,8 @@ TEST_F(OnlineHarness, CredentialsBesideTheExecutableLogIn) {
   fs::create_directories(bin);
   fs::copy_file(ZL_BINARY, bin / "zindaloo");
   fs::permissions(bin / "zindaloo", fs::perms::owner_all);
+  // A build's binary finds the game's data through the marker beside it.
+  fs::copy_file(fs::path(ZL_BINARY).parent_path() / "data-dir.txt", bin / "data-dir.txt");
   std::ofstream(bin / ".gj-credentials") << "0.2.1\nbob\r\n tok2 \n";
   fake.add_user("bob", "tok2");
   const Result r = run((bin / "zindaloo").string(),

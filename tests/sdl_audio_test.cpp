@@ -10,8 +10,9 @@
 namespace zl {
 namespace {
 
+// Effects play on channels, the music as the one stream.
 int channels_playing() {
-  int n = 0;
+  int n = Mix_PlayingMusic() ? 1 : 0;
   for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) n += Mix_Playing(ch) ? 1 : 0;
   return n;
 }

@@ -192,8 +192,7 @@ int run_game(const Options& o) {
     g.bot = o.bot;
     g.launch = o.launch;
     // The desktop launcher writes the account beside the executable.
-    if (!names_account(g.launch))
-      add_file_credentials(g.launch, {executable_dir(), work_dir()});
+    if (!names_account(g.launch)) add_file_credentials(g.launch, {executable_dir(), work_dir()});
     g.save_dir = save_dir;
     g.work_dir = work_dir();
     load_settings(g.settings, o, root, save_dir);

@@ -37,7 +37,7 @@ class oControl : public Object {
   long prev_score = 0;     // the score at the last pulse check
   double scale = 0;        // the bank's pulse, easing towards mscale
   double mscale = 0;       // the bank's pulse target, raised by a banked coin
-  GamejoltSession link;  // the Game Jolt link's state, edited by src/online
+  GamejoltSession link;    // the Game Jolt link's state, edited by src/online
 };
 
 // Renews the round state and creates the new round's first rope.
