@@ -11,7 +11,8 @@
 #include "platform/headless/recording_draw.h"
 #include "platform/ini_store.h"
 #include "platform/sdl/font_metrics.h"
-#include "round/game.h"
+#include "round/start_game.h"
+#include "world/game.h"
 
 using namespace zl;
 

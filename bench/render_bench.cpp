@@ -30,8 +30,9 @@
 #include "platform/sdl/font_metrics.h"
 #include "platform/sdl/sdl_app.h"
 #include "progression/shop.h"
-#include "round/game.h"
+#include "round/start_game.h"
 #include "screens/lose.h"
+#include "world/game.h"
 
 using namespace zl;
 

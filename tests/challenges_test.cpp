@@ -10,9 +10,9 @@
 #include "platform/real.h"
 #include "progression/reward.h"
 #include "progression/save_file.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "test_game.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 namespace {

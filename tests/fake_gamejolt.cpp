@@ -17,8 +17,8 @@
 #include <stdexcept>
 
 #include "platform/gamejolt_client.h"
-#include "round/game.h"
 #include "test_game.h"
+#include "world/game.h"
 
 namespace zl::test {
 

@@ -7,6 +7,7 @@
 #include "progression/catalogue.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/set_vars.h"
 #include "round/settle.h"
 #include "screens/button.h"
 #include "screens/lose.h"

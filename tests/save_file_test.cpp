@@ -10,6 +10,7 @@
 #include "round/controller.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/set_vars.h"
 #include "round/settle.h"
 #include "screens/lose.h"
 #include "test_game.h"

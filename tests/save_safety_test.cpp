@@ -13,8 +13,8 @@
 #include "platform/ini_store.h"
 #include "progression/save_file.h"
 #include "round/controller.h"
-#include "screens/text.h"
 #include "test_game.h"
+#include "world/text.h"
 
 namespace zl {
 namespace {

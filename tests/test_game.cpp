@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "round/start_game.h"
+
 namespace zl::test {
 
 const AssetTable& assets() {

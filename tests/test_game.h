@@ -12,7 +12,7 @@
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
 #include "platform/ini_store.h"
-#include "round/game.h"
+#include "world/game.h"
 
 namespace zl::test {
 

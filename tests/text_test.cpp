@@ -1,5 +1,5 @@
 // Number grouping, the two shadow forms and the shop's name cut-off.
-#include "screens/text.h"
+#include "world/text.h"
 
 #include <gtest/gtest.h>
 

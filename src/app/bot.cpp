@@ -7,11 +7,11 @@
 
 #include "platform/real.h"
 #include "progression/reward.h"
-#include "round/game.h"
 #include "round/player.h"
 #include "round/rope.h"
 #include "screens/button.h"
 #include "screens/lose.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -6,7 +6,7 @@
 #include "platform/achievement_service.h"
 #include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
-#include "round/game.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -23,7 +23,8 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_support.h"
-#include "round/game.h"
+#include "round/start_game.h"
+#include "world/game.h"
 
 namespace zl {
 

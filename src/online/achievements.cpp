@@ -3,8 +3,8 @@
 #include "platform/achievement_service.h"
 #include "platform/gamejolt_client.h"
 #include "progression/catalogue.h"
-#include "round/game.h"
 #include "screens/lose.h"
+#include "world/game.h"
 
 namespace zl {
 

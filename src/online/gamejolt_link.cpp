@@ -1,9 +1,9 @@
 #include "online/gamejolt_link.h"
 
 #include "platform/gamejolt_client.h"
-#include "round/game.h"
 #include "screens/lose.h"
-#include "screens/text.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

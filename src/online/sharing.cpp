@@ -2,9 +2,9 @@
 
 #include "platform/url.h"
 #include "progression/save_file.h"
-#include "round/game.h"
 #include "round/modes.h"
-#include "screens/text.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "round/game.h"
+#include "world/game.h"
 
 namespace zl {
 

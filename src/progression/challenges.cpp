@@ -2,10 +2,10 @@
 
 #include "progression/catalogue.h"
 #include "progression/reward.h"
-#include "round/game.h"
-#include "round/game_state.h"
 #include "round/modes.h"
-#include "screens/text.h"
+#include "world/game.h"
+#include "world/game_state.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -2,11 +2,11 @@
 
 #include "platform/real.h"
 #include "round/controller.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "round/modes.h"
 #include "round/player.h"
 #include "screens/lose.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 

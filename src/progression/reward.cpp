@@ -5,9 +5,9 @@
 
 #include "platform/real.h"
 #include "progression/save_file.h"
-#include "round/depths.h"
-#include "round/game.h"
-#include "screens/text.h"
+#include "world/depths.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "round/game.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -4,10 +4,10 @@
 #include "progression/catalogue.h"
 #include "progression/shop_header.h"
 #include "progression/shop_item.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "screens/lose.h"
-#include "screens/text.h"
+#include "world/depths.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

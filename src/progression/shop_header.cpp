@@ -4,8 +4,8 @@
 #include "progression/catalogue.h"
 #include "progression/save_file.h"
 #include "progression/shop.h"
-#include "round/depths.h"
-#include "round/game.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -6,9 +6,9 @@
 #include "progression/catalogue.h"
 #include "progression/save_file.h"
 #include "progression/shop.h"
-#include "round/depths.h"
-#include "round/game.h"
-#include "screens/text.h"
+#include "world/depths.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -6,15 +6,16 @@
 #include "online/gamejolt_link.h"
 #include "progression/catalogue.h"
 #include "progression/save_file.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "round/modes.h"
 #include "round/player.h"
 #include "round/rope.h"
+#include "round/set_vars.h"
 #include "screens/confetti.h"
 #include "screens/main_screen.h"
 #include "screens/notif.h"
 #include "screens/renderer.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -2,7 +2,7 @@
 
 #include "platform/random.h"
 #include "platform/real.h"
-#include "round/game_state.h"
+#include "world/game_state.h"
 
 namespace zl {
 

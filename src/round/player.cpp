@@ -7,10 +7,11 @@
 #include "progression/catalogue.h"
 #include "progression/save_file.h"
 #include "round/controller.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "round/modes.h"
+#include "round/set_vars.h"
 #include "screens/lose.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 

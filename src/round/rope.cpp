@@ -6,11 +6,11 @@
 #include "platform/real.h"
 #include "progression/coins.h"
 #include "round/controller.h"
-#include "round/game.h"
 #include "round/modes.h"
 #include "round/player.h"
 #include "round/settle.h"
 #include "screens/lose.h"
+#include "world/game.h"
 
 namespace zl {
 

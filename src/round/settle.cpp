@@ -4,9 +4,9 @@
 #include "online/gamejolt_link.h"
 #include "progression/challenges.h"
 #include "progression/save_file.h"
-#include "round/game.h"
 #include "screens/confetti.h"
 #include "screens/lose.h"
+#include "world/game.h"
 
 namespace zl {
 

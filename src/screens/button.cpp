@@ -4,9 +4,9 @@
 #include "platform/real.h"
 #include "progression/reward.h"
 #include "progression/shop.h"
-#include "round/game.h"
 #include "round/modes.h"
 #include "screens/notif.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/real.h"
-#include "round/depths.h"
-#include "round/game.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "progression/shop.h"
-#include "round/game.h"
 #include "screens/button.h"
 #include "screens/lose.h"
+#include "world/game.h"
 
 namespace zl {
 

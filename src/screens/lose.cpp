@@ -6,10 +6,10 @@
 #include "progression/catalogue.h"
 #include "progression/reward.h"
 #include "progression/shop.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "screens/button.h"
-#include "screens/text.h"
+#include "world/depths.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -6,11 +6,11 @@
 #include "progression/reward.h"
 #include "progression/shop.h"
 #include "round/controller.h"
-#include "round/game.h"
 #include "round/player.h"
 #include "screens/lose.h"
 #include "screens/notif.h"
-#include "screens/text.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -1,9 +1,9 @@
 #include "screens/notif.h"
 
 #include "platform/real.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "round/modes.h"
+#include "world/depths.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "platform/real.h"
-#include "round/depths.h"
-#include "round/game.h"
 #include "round/modes.h"
 #include "round/player.h"
 #include "screens/lose.h"
-#include "screens/text.h"
+#include "world/depths.h"
+#include "world/game.h"
+#include "world/text.h"
 
 namespace zl {
 

@@ -4,7 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/real.h"
-#include "round/game.h"
+#include "world/game.h"
 
 namespace zl {
 

@@ -1,18 +1,11 @@
-#include "round/game.h"
-
-#include <chrono>
+#include "round/start_game.h"
 
 #include "round/controller.h"
 #include "screens/key_actions.h"
 #include "screens/resize.h"
+#include "world/game.h"
 
 namespace zl {
-
-void Game::randomize() {
-  rng.seed(seed ? *seed
-                : static_cast<std::uint64_t>(
-                      std::chrono::system_clock::now().time_since_epoch().count()));
-}
 
 void start_game(Game& g) {
   g.engine.set_scene_start([&g] {

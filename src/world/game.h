@@ -16,7 +16,7 @@
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "round/game_state.h"
+#include "world/game_state.h"
 
 namespace zl {
 
@@ -72,8 +72,5 @@ struct Game {
   // Seeds the generator: the fixed seed when given, else the clock.
   void randomize();
 };
-
-// Starts the scene: the display fitter, then the controller.
-void start_game(Game& g);
 
 }  // namespace zl

@@ -1,4 +1,4 @@
-#include "screens/text.h"
+#include "world/text.h"
 
 #include "platform/colour.h"
 #include "platform/draw.h"

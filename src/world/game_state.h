@@ -87,9 +87,6 @@ struct GameState {
   Palette palette;
 };
 
-// Factory values of progress and settings, `ff`, and the challenge tables.
-void set_vars(GameState& s);
-
 // Every field under its own name; palette colours as [r, g, b].
 Json dump_state(const GameState& s);
 
