@@ -201,7 +201,7 @@ void run_game(const AssetTable& assets, Figures& fig) {
   auto wall0 = std::chrono::steady_clock::now();
   app.run(
       g.input,
-      [&] {
+      [&](bool shown) {
         const Screen s = script.before_step(g, bot);
         // The time between two steps of one screen is one frame of it.
         const double cpu = cpu_seconds();
@@ -214,7 +214,7 @@ void run_game(const AssetTable& assets, Figures& fig) {
         cpu0 = cpu;
         wall0 = wall;
         last = s;
-        g.engine.step();
+        g.engine.step(shown);
         return !script.done();
       },
       -1);

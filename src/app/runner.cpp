@@ -211,11 +211,12 @@ int run_game(const Options& o) {
     std::function<bool(const std::string&)> save;
   };
   const auto run_frame = [&](Game& g, long f, LoggedDialogs& dialogs,
-                             const std::function<FrameIo()>& io) {
+                             const std::function<FrameIo()>& io, bool shown) {
     script.apply(g, f, &headless_dialogs, &dialogs.log);
     poll_gamejolt(http, gamejolt, [&g](const AsyncEvent& e) { g.engine.post(e); });
     if (o.bot) bot.play(g);
-    g.engine.step();
+    // A frame nobody sees is not drawn, unless a screenshot wants it.
+    g.engine.step(shown || rec.wants_shot(f));
     const FrameIo out = io();
     rec.after_frame(g, f, out.sounds, out.opened, out.save,
                     {&dialogs.log, &achievements, &gamejolt});
@@ -259,7 +260,7 @@ int run_game(const Options& o) {
     const long frames = o.frames < 0 ? 600 : o.frames;
     for (long f = 0; f < frames; ++f) {
       audio.tick();
-      run_frame(g, f, dialogs, io);
+      run_frame(g, f, dialogs, io, true);
       g.input.end_frame();
     }
     finish(g, dialogs, io());
@@ -291,8 +292,8 @@ int run_game(const Options& o) {
   long f = 0;
   app.run(
       g.input,
-      [&] {
-        run_frame(g, f++, dialogs, io);
+      [&](bool shown) {
+        run_frame(g, f++, dialogs, io, shown);
         return true;
       },
       o.frames);

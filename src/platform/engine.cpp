@@ -102,8 +102,15 @@ void Engine::run_late_updates(const std::vector<Object*>& order) {
 }
 
 void Engine::run_draws(const std::vector<Object*>& order) {
-  for (Object* o : order)
-    if (o->draw_due_) o->draw(game_);
+  // Start from the front-most object that hides everything behind it.
+  std::size_t first = 0;
+  for (std::size_t i = order.size(); i-- > 0;)
+    if (order[i]->draw_due_ && order[i]->covers_view(game_)) {
+      first = i;
+      break;
+    }
+  for (std::size_t i = first; i < order.size(); ++i)
+    if (order[i]->draw_due_) order[i]->draw(game_);
 }
 
 void Engine::end_of_frame() {

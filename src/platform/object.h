@@ -30,6 +30,9 @@ class Object {
   virtual void late_update(Game&) {}
   // Only draws: the game is read-only here.
   virtual void draw(const Game&) const {}
+  // True when this frame's drawing hides the whole view behind it: nothing
+  // further back is drawn then.
+  virtual bool covers_view(const Game&) const { return false; }
   virtual void timer(Game&, int /*index*/) {}
   virtual void async(Game&, const AsyncEvent&) {}
   // Own fields for the state dump, under their own names.

@@ -103,6 +103,11 @@ void oShop::late_update(Game& g) {
   }
 }
 
+// Once slid all the way in, the opaque sheet fills the view, scrolled or not.
+bool oShop::covers_view(const Game& g) const {
+  return rge(d, g.H());
+}
+
 void oShop::draw(const Game& g) const {
   const GameState& s = g.s;
   Draw& dr = g.draw();

@@ -15,6 +15,7 @@ class oShop : public Object {
   void update(Game& g) override;
   void late_update(Game& g) override;
   void draw(const Game& g) const override;
+  bool covers_view(const Game& g) const override;
   void dump(Json& j) const override;
 
   double nav_height = 100;

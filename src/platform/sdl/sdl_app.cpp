@@ -401,7 +401,7 @@ void SdlApp::set_async_sink(std::function<void(const AsyncEvent&)> sink) {
   impl_->dialogs.set_sink(std::move(sink));
 }
 
-void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_frames) {
+void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long max_frames) {
   Impl& m = *impl_;
   if (max_frames == 0) return;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -430,10 +430,12 @@ void SdlApp::run(InputState& input, const std::function<bool()>& step, long max_
     bool go = true;
     // A frame limit counts steps, catch-up ones included, so that a run of N
     // frames is the same N frames as without a window.
-    while (acc + slack >= kStep && steps < kMaxCatchUp && go && m.running &&
-           (max_frames < 0 || stepped < max_frames)) {
+    const long left = max_frames < 0 ? kMaxCatchUp : max_frames - stepped;
+    const int due = static_cast<int>(
+        std::min<double>({std::floor((acc + slack) / kStep), double(kMaxCatchUp), double(left)}));
+    while (steps < due && go && m.running) {
       if (steps > 0) m.pump(input);  // what arrived during the last step
-      go = step();
+      go = step(steps == due - 1);
       m.shots.flush();
       input.end_frame();
       if (m.audio) m.audio->tick();

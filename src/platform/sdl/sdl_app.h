@@ -42,8 +42,9 @@ class SdlApp {
 
   // Runs frames at 60 Hz until the window closes, step() returns false or
   // max_frames frames have been stepped, the last one presented (-1: no limit). Before each step
-  // the input holds this frame's pointer, wheel and key states.
-  void run(InputState& input, const std::function<bool()>& step, long max_frames);
+  // the input holds this frame's pointer, wheel and key states. step(shown) is told whether
+  // the frame will be presented: of a few catch-up steps only the last one is.
+  void run(InputState& input, const std::function<bool(bool shown)>& step, long max_frames);
 
  private:
   struct Impl;

@@ -453,11 +453,39 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
   const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
   SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
-  // The straight body as three rectangles covering the pixels whose centres
-  // lie inside it, as the rasteriser decides for the corners' triangles.
+  const double cx[4] = {l + w - r, l + r, l + r, l + w - r};
+  const double cy[4] = {t + h - r, t + h - r, t + r, t + r};
+  const int seg = std::clamp(static_cast<int>(r / 2), 3, 16);
+  if (col.a != 255) {
+    // Translucent: one fan from the centre over the whole outline, so that no
+    // pixel is blended twice (the shape is convex, so a fan covers it exactly).
+    std::vector<SDL_FPoint> ring;
+    ring.reserve(4 * (seg + 1));
+    for (int q = 0; q < 4; ++q)
+      for (int i = 0; i <= seg; ++i) {
+        const double a = (q * 90.0 + 90.0 * i / seg) * kPi / 180.0;
+        ring.push_back({static_cast<float>(cx[q] + r * std::cos(a)),
+                        static_cast<float>(cy[q] + r * std::sin(a))});
+      }
+    std::vector<SDL_Vertex> fan;
+    fan.reserve(ring.size() * 3);
+    const SDL_FPoint mid{static_cast<float>(l + w / 2), static_cast<float>(t + h / 2)};
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      fan.push_back({mid, col, {0, 0}});
+      fan.push_back({ring[i], col, {0, 0}});
+      fan.push_back({ring[(i + 1) % ring.size()], col, {0, 0}});
+    }
+    SDL_RenderGeometry(m.renderer, nullptr, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+    return;
+  }
+  // Opaque: the straight body as three rectangles covering the pixels whose
+  // centres lie inside it, and only the corners as triangles. The side pieces
+  // reach one row into each corner, as the rasteriser may leave the row on a
+  // corner's straight edge out; painting it twice changes nothing when opaque.
   const auto cover = [](double v) { return std::ceil(v - 0.5); };
   const double L = cover(l), R = cover(l + w), T = cover(t), B = cover(t + h);
-  const double Li = cover(l + r), Ri = cover(l + w - r), Ti = cover(t + r), Bi = cover(t + h - r);
+  const double Li = cover(l + r), Ri = cover(l + w - r);
+  const double Ti = std::max(T, cover(t + r) - 1), Bi = std::min(B, cover(t + h - r) + 1);
   const SDL_FRect body[3] = {{static_cast<float>(Li), static_cast<float>(T),
                               static_cast<float>(Ri - Li), static_cast<float>(B - T)},
                              {static_cast<float>(L), static_cast<float>(Ti),
@@ -467,9 +495,6 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
   for (const SDL_FRect& b : body)
     if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(m.renderer, &b);
   // Each corner a fan from its arc's centre over the quarter arc.
-  const int seg = std::clamp(static_cast<int>(r / 2), 3, 16);
-  const double cx[4] = {l + w - r, l + r, l + r, l + w - r};
-  const double cy[4] = {t + h - r, t + h - r, t + r, t + r};
   std::vector<SDL_Vertex> v;
   v.reserve(4 * seg * 3);
   for (int q = 0; q < 4; ++q) {
