@@ -204,7 +204,8 @@ TEST_F(OnlineHarness, CredentialsBesideTheExecutableLogIn) {
                        "--net-lockstep --frames 30 --dump-state -" + server() + save("s"));
   const json j = dump(r);
   ASSERT_EQ(fake.requests("sessions/open/").size(), 1u);
-  const auto& open = fake.requests("sessions/open/")[0];
+  const auto opens = fake.requests("sessions/open/");
+  const auto& open = opens[0];
   EXPECT_EQ(open.params.at("username"), "bob");
   EXPECT_TRUE(open.success) << open.message;
   ASSERT_EQ(j["dialogs"].size(), 1u);
