@@ -4,8 +4,10 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "platform/console.h"
 
 int main(int argc, char** argv) {
+  zl::attach_parent_console();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const zl::Options o = zl::parse_options(args, error);

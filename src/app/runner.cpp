@@ -69,7 +69,7 @@ class Recorder {
       if (*o.trace_file == "-") {
         trace_ = &std::cout;
       } else {
-        file_.open(*o.trace_file);
+        file_.open(*o.trace_file, std::ios::binary);
         trace_ = &file_;
         if (!file_) fail("cannot write " + *o.trace_file);
       }
@@ -106,7 +106,7 @@ class Recorder {
     if (*o_.dump_file == "-") {
       if (!(std::cout << text << std::flush)) fail("cannot write the dump to standard output");
     } else {
-      std::ofstream out(*o_.dump_file);
+      std::ofstream out(*o_.dump_file, std::ios::binary);
       out << text;
       out.close();
       if (!out) fail("cannot write " + *o_.dump_file);

@@ -1,7 +1,15 @@
 #include "platform/file_io.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +17,43 @@
 namespace zl {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+bool read_regular_file(const std::string& path, std::string& out) {
+  out.clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::status(path, ec)) || ec) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[16384];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+// Windows has no folder sync: MOVEFILE_WRITE_THROUGH returns once the rename
+// is on disk.
+bool write_file_atomically(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+            _commit(_fileno(f)) == 0;
+  ok = std::fclose(f) == 0 && ok;
+  ok = ok && MoveFileExA(tmp.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+#else
 
 bool read_regular_file(const std::string& path, std::string& out) {
   out.clear();
@@ -73,6 +118,8 @@ bool write_file_atomically(const std::string& path, const std::string& text) {
   sync_folder(path);
   return true;
 }
+
+#endif
 
 std::string resolve_link(const std::string& path) {
   std::error_code ec;

@@ -1,6 +1,8 @@
 #pragma once
 // Settings: names in capitals, read from config/zindaloo.ini, then the user's
 // settings file, then the environment for secrets, then --set NAME=VALUE.
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -8,7 +10,9 @@ namespace zl {
 
 // The highest id base a setting may give: adding a mode or an achievement
 // index to it can never overflow.
-inline constexpr long kIdLimit = 1L << 40;
+// (Capped where long has 32 bits, as on Windows.)
+inline constexpr long kIdLimit =
+    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max() / 2));
 
 class Settings {
  public:

@@ -1,6 +1,7 @@
 #include "progression/save_file.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "world/game.h"
 
@@ -11,7 +12,9 @@ namespace {
 constexpr const char* kSection = "Save";
 // Counters and balances: far past anything a player reaches, yet with room
 // for every addition the game makes to them to stay inside a long.
-constexpr long kAny = 1L << 62;
+// (Capped where long has 32 bits, as on Windows.)
+constexpr long kAny =
+    static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max() / 2));
 
 // Calls f(key, field, default, lowest, highest) for every stored key, in the
 // order they are written and read. Index 0 of the item families is never
