@@ -9,7 +9,7 @@ if(NOT ZL_WEB_PREFIX)
 endif()
 
 file(GLOB_RECURSE ZL_CORE_SOURCES CONFIGURE_DEPENDS
-  src/platform/*.cpp src/round/*.cpp src/progression/*.cpp src/screens/*.cpp src/online/*.cpp)
+  src/platform/*.cpp src/world/*.cpp src/round/*.cpp src/progression/*.cpp src/screens/*.cpp src/online/*.cpp)
 list(FILTER ZL_CORE_SOURCES EXCLUDE REGEX "src/platform/(sdl/|http_client.cpp|url.cpp)")
 add_library(zindaloo_core STATIC ${ZL_CORE_SOURCES})
 target_include_directories(zindaloo_core PUBLIC src)

@@ -1,14 +1,16 @@
 #pragma once
 // Settings: names in capitals, read from config/zindaloo.ini, then the user's
 // settings file, then the environment for secrets, then --set NAME=VALUE.
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 
 namespace zl {
 
 // The highest id base a setting may give: adding a mode or an achievement
-// index to it can never overflow.
-inline constexpr long kIdLimit = 1L << 40;
+// index to it can never overflow (long has 32 bits in the browser build).
+inline constexpr long kIdLimit = static_cast<long>(std::min<long long>(1LL << 40, LONG_MAX / 2));
 
 class Settings {
  public:

@@ -1,6 +1,7 @@
 #include "progression/save_file.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "world/game.h"
 
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* kSection = "Save";
 // Counters and balances: far past anything a player reaches, yet with room
 // for every addition the game makes to them to stay inside a long.
-constexpr long kAny = 1L << 62;
+// 2^62 where long has 64 bits, 2^30 in the browser build (32 bits).
+constexpr long kAny = static_cast<long>(std::min<long long>(1LL << 62, LONG_MAX / 2 + 1));
 
 // Calls f(key, field, default, lowest, highest) for every stored key, in the
 // order they are written and read. Index 0 of the item families is never

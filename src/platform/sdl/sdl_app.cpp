@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/error.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +34,9 @@ constexpr int kMaxCatchUp = 4;
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
 
+#ifndef __EMSCRIPTEN__
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 class SdlBrowser : public Browser {
  public:
@@ -305,9 +309,11 @@ std::string SdlApp::init() {
   // Controllers already plugged in arrive as added events, like later ones.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "zindaloo: no game controllers: %s\n", SDL_GetError());
-  // ALSA reports every device it cannot open on stderr; the mixer's one line
-  // ("running silent") says all a player needs.
+    // ALSA reports every device it cannot open on stderr; the mixer's one line
+    // ("running silent") says all a player needs.
+#ifndef __EMSCRIPTEN__
   snd_lib_error_set_handler(quiet_alsa);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     std::fprintf(stderr, "zindaloo: no audio: %s\n", SDL_GetError());
   SDL_DisplayMode mode;

@@ -7,16 +7,17 @@
 
 #include "platform/url.h"
 
+// clang-format off
 EM_JS(char*, zl_js_percent_encode, (const char* text), {
-  var s = encodeURIComponent(UTF8ToString(text))
-              .replace(
-                  / [^A - Za - z0 - 9 % _.~-] / g,
-                  function(c) { return '%' + c.charCodeAt(0).toString(16).toUpperCase(); });
+  var s = encodeURIComponent(UTF8ToString(text)).replace(/[^A-Za-z0-9%_.~-]/g, function(c) {
+    return '%' + c.charCodeAt(0).toString(16).toUpperCase();
+  });
   var n = lengthBytesUTF8(s) + 1;
   var p = _malloc(n);
   stringToUTF8(s, p, n);
   return p;
 });
+// clang-format on
 
 namespace zl {
 

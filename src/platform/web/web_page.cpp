@@ -5,6 +5,7 @@
 #include <utility>
 
 // The page's side, as JavaScript functions (page.js sets up Module.zl*).
+// clang-format off
 EM_JS(void, zl_js_persist, (), {
   if (Module.zlPersist) Module.zlPersist();
 });
@@ -19,6 +20,7 @@ EM_JS(void, zl_js_show_dump, (const char* text), {
 });
 EM_JS(int, zl_js_hold, (), { return typeof Module.zlHold == 'number' ? Module.zlHold : -1; });
 EM_JS(void, zl_js_first_frame, (), { Module.zlFirstFrame = performance.now(); });
+// clang-format on
 
 namespace zl::web {
 
