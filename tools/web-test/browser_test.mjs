@@ -69,11 +69,17 @@ const linuxDump = (platform) => {
   }
 };
 
-// Cues and opened addresses are recorded headless only; the rest must match.
+// Cues, opened addresses and the phones' achievement posts are recorded by the
+// headless backend only (the page has no phone achievement service, as a
+// window has none); the rest must match.
 const comparable = (d) => {
   const c = structuredClone(d);
   delete c.sounds;
   delete c.opened;
+  delete c.achievements;
+  // A request with no reply is negative on both, but the code is the backend's
+  // own (libcurl's on Linux, -1 from the browser's fetch).
+  for (const r of c.requests || []) if (r.status < 0) r.status = 'no reply';
   return c;
 };
 // Numbers may differ in their last bits: the browser's libm (musl) and glibc
