@@ -26,6 +26,10 @@
 #include "round/start_game.h"
 #include "world/game.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
+
 namespace zl {
 
 namespace fs = std::filesystem;
@@ -290,14 +294,26 @@ int run_game(const Options& o) {
     return FrameIo{{}, {}, [&](const std::string& p) { return app.screenshots().save_png(p); }};
   };
   long f = 0;
+#ifdef __EMSCRIPTEN__
+  const auto web_dump = [&] {
+    return dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}).dump(1) + "\n";
+  };
+  web::publish_state(web_dump);
+#endif
   app.run(
       g.input,
       [&](bool shown) {
         run_frame(g, f++, dialogs, io, shown);
         return true;
       },
-      o.frames);
-  finish(g, dialogs, io());
+      o.frames,
+      [&] {
+        finish(g, dialogs, io());
+#ifdef __EMSCRIPTEN__
+        // A scripted run in the page leaves its result where a reader of the page finds it.
+        if (o.frames > 0) web::show_dump(web_dump());
+#endif
+      });
   return rec.error().empty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // their own so that connecting, TLS and the certificate store never cost the
 // game's frame. The game itself stays on one thread: get() queues a transfer
 // and returns at once, poll() once a frame hands over the finished ones.
+// In the browser the same interface runs on its fetch (web/http_client_fetch.cpp).
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

@@ -12,6 +12,10 @@
 
 #include "platform/file_io.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
+
 namespace zl {
 
 namespace fs = std::filesystem;
@@ -108,6 +112,9 @@ class FileIniStore : public IniStore {
     if (dirty_ && (!unreadable_ || move_aside())) {
       std::string text;
       if (ini_.Save(text) >= 0) write_file_atomically(target_, text);
+#ifdef __EMSCRIPTEN__
+      web::persist_files();  // the browser keeps the file only once synced
+#endif
     }
     ini_.Reset();
     dirty_ = false;

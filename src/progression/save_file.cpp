@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kSection = "Save";
 // Counters and balances: far past anything a player reaches, yet with room
 // for every addition the game makes to them to stay inside a long.
-// (Capped where long has 32 bits, as on Windows.)
+// 2^62 where long has 64 bits, about 2^30 where it has 32 (Windows, the browser).
 constexpr long kAny =
     static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max() / 2));
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <alsa/error.h>
 #endif
 
@@ -18,6 +18,12 @@
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/sdl/sdl_keys.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/web/web_page.h"
+#endif
+
 namespace zl {
 
 namespace {
@@ -28,7 +34,7 @@ constexpr int kMaxCatchUp = 4;
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
@@ -305,7 +311,7 @@ std::string SdlApp::init() {
     std::fprintf(stderr, "zindaloo: no game controllers: %s\n", SDL_GetError());
     // ALSA reports every device it cannot open on stderr; the mixer's one line
     // ("running silent") says all a player needs.
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
   snd_lib_error_set_handler(quiet_alsa);
 #endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
@@ -407,9 +413,70 @@ void SdlApp::set_async_sink(std::function<void(const AsyncEvent&)> sink) {
   impl_->dialogs.set_sink(std::move(sink));
 }
 
-void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long max_frames) {
+#ifdef __EMSCRIPTEN__
+// The browser calls this at every animation frame (vsync-like): the same fixed
+// step, slack and catch-up limit as the desktop loop, and no waiting of its own.
+void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool(bool)>& step,
+                            long max_frames, const std::function<void()>& on_end) {
+  struct Loop {
+    std::function<void()> frame;
+  };
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  // Lives as long as the page; run_game's stack is never unwound either.
+  auto* loop = new Loop;
+  loop->frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
+                 acc = kStep, run = 0L, shown = false]() mutable {
+    m.pump(input);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    acc += static_cast<double>(now - last) / freq;
+    last = now;
+    // Steps due, within the frame limit and the harness's hold.
+    long left = max_frames < 0 ? kMaxCatchUp : max_frames - run;
+    const long hold = web::hold_frame();
+    if (hold >= 0) left = std::min(left, hold - run);
+    if (left <= 0) acc = 0;  // held: time does not pile up
+    const int due = static_cast<int>(
+        std::max<double>(0, std::min<double>({std::floor((acc + kVsyncSlack) / kStep),
+                                              double(kMaxCatchUp), double(left)})));
+    int steps = 0;
+    bool go = true;
+    while (steps < due && go) {
+      if (steps > 0) m.pump(input);
+      go = step(steps == due - 1);
+      m.shots.flush();
+      input.end_frame();
+      if (m.audio) m.audio->tick();
+      acc -= kStep;
+      ++steps;
+      ++run;
+      web::count_step();
+      if (max_frames > 0 && run >= max_frames) go = false;
+    }
+    if (acc >= kStep) acc = 0;
+    if (steps > 0) {
+      m.present();
+      if (!shown) web::first_frame_shown();
+      shown = true;
+    }
+    if (!go) {
+      emscripten_cancel_main_loop();
+      if (on_end) on_end();
+    }
+  };
+  emscripten_set_main_loop_arg([](void* p) { static_cast<Loop*>(p)->frame(); }, loop, 0, 1);
+}
+#endif
+
+void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long max_frames,
+                 const std::function<void()>& on_end) {
   Impl& m = *impl_;
-  if (max_frames == 0) return;
+  if (max_frames == 0) {
+    if (on_end) on_end();
+    return;
+  }
+#ifdef __EMSCRIPTEN__
+  run_in_browser(m, input, step, max_frames, on_end);
+#else
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double acc = kStep;  // the first frame runs at once
@@ -460,6 +527,8 @@ void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long 
       SDL_Delay(static_cast<Uint32>(std::max(1.0, std::ceil(wait_ms))));
     }
   }
+  if (on_end) on_end();
+#endif
 }
 
 }  // namespace zl

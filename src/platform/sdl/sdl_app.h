@@ -41,13 +41,21 @@ class SdlApp {
   void set_async_sink(std::function<void(const AsyncEvent&)> sink);
 
   // Runs frames at 60 Hz until the window closes, step() returns false or
-  // max_frames frames have been stepped, the last one presented (-1: no limit). Before each step
-  // the input holds this frame's pointer, wheel and key states. step(shown) is told whether
-  // the frame will be presented: of a few catch-up steps only the last one is.
-  void run(InputState& input, const std::function<bool(bool shown)>& step, long max_frames);
+  // max_frames frames have been stepped, the last one presented (-1: no limit),
+  // then calls on_end. Before each step the input holds this frame's pointer,
+  // wheel and key states. step(shown) is told whether the frame will be
+  // presented: of a few catch-up steps only the last one is. In a browser the
+  // page's animation frames drive the same loop and run() does not return (the
+  // stack stays as it is).
+  void run(InputState& input, const std::function<bool(bool shown)>& step, long max_frames,
+           const std::function<void()>& on_end = {});
 
  private:
   struct Impl;
+#ifdef __EMSCRIPTEN__
+  static void run_in_browser(Impl& m, InputState& input, const std::function<bool(bool)>& step,
+                             long max_frames, const std::function<void()>& on_end);
+#endif
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,61 @@
+# The game for browsers, with Emscripten. ZL_WEB_PREFIX holds the libraries
+# scripts/build-web built for the web from Debian's source packages;
+# ZL_WEB_ASSETS the assets as packed for the page (compressed sounds).
+set(ZL_WEB_PREFIX "" CACHE PATH "web libraries (include/, lib/)")
+set(ZL_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "assets folder to pack")
+set(ZL_WEB_FONTS "" CACHE STRING "font files to pack, at their own paths")
+if(NOT ZL_WEB_PREFIX)
+  message(FATAL_ERROR "ZL_WEB_PREFIX is not set: build with scripts/build-web")
+endif()
+
+file(GLOB_RECURSE ZL_CORE_SOURCES CONFIGURE_DEPENDS
+  src/platform/*.cpp src/world/*.cpp src/round/*.cpp src/progression/*.cpp src/screens/*.cpp src/online/*.cpp)
+list(FILTER ZL_CORE_SOURCES EXCLUDE REGEX "src/platform/(sdl/|http_client.cpp|url.cpp)")
+add_library(zindaloo_core STATIC ${ZL_CORE_SOURCES})
+target_include_directories(zindaloo_core PUBLIC src)
+target_include_directories(zindaloo_core SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include")
+# SimpleIni's char interface needs no converter library. Debian's header keeps
+# the implementation behind SI_IMPLEMENTATION (its library is built for ICU):
+# built here once for the char interface.
+target_compile_definitions(zindaloo_core PUBLIC SI_NO_CONVERSION)
+file(WRITE "${CMAKE_BINARY_DIR}/simpleini.cpp" "#define SI_IMPLEMENTATION\n#include <SimpleIni.h>\n"
+  "template class CSimpleIniTempl<char, SI_NoCase<char>, SI_ConvertA<char>>;\n")
+target_sources(zindaloo_core PRIVATE "${CMAKE_BINARY_DIR}/simpleini.cpp")
+set_source_files_properties("${CMAKE_BINARY_DIR}/simpleini.cpp" PROPERTIES COMPILE_OPTIONS "-w")
+
+file(GLOB ZL_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
+add_library(zindaloo_sdl STATIC ${ZL_SDL_SOURCES})
+target_include_directories(zindaloo_sdl SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include/SDL2")
+target_link_libraries(zindaloo_sdl PUBLIC zindaloo_core)
+
+file(GLOB ZL_HARNESS_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER ZL_HARNESS_SOURCES EXCLUDE REGEX "src/app/(main|runner).cpp")
+add_library(zindaloo_harness STATIC ${ZL_HARNESS_SOURCES})
+target_link_libraries(zindaloo_harness PUBLIC zindaloo_core)
+
+add_executable(zindaloo src/app/main.cpp src/app/runner.cpp)
+set_target_properties(zindaloo PROPERTIES SUFFIX ".html")
+target_compile_definitions(zindaloo PRIVATE ZL_SOURCE_DIR="/")
+set(L "${ZL_WEB_PREFIX}/lib")
+target_link_libraries(zindaloo PRIVATE zindaloo_harness zindaloo_sdl
+  "${L}/libSDL2_mixer.a" "${L}/libSDL2_image.a" "${L}/libSDL2_ttf.a" "${L}/libfreetype.a"
+  "${L}/libSDL2.a" "${L}/libcrypto.a")
+
+# The packed file system: assets and config at the root (beside the program,
+# where the game looks first), fonts at the paths fonts.json names.
+# (SHELL: keeps CMake from folding the repeated --preload-file away.)
+set(ZL_PACK "SHELL:--preload-file ${ZL_WEB_ASSETS}@/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/zindaloo.ini@/config/zindaloo.ini")
+foreach(font IN LISTS ZL_WEB_FONTS)
+  list(APPEND ZL_PACK "SHELL:--preload-file ${font}@${font}")
+endforeach()
+set(W "${CMAKE_SOURCE_DIR}/src/platform/web")
+file(WRITE "${CMAKE_BINARY_DIR}/sdl_js_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(zindaloo PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFETCH=1
+  -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js
+  # What SDL's audio for browsers calls from its JavaScript (in a file: the
+  # shell would take the $ names for variables).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_funcs.json"
+  --shell-file "${W}/index.html" --pre-js "${W}/page.js" ${ZL_PACK})
+set_property(TARGET zindaloo APPEND PROPERTY LINK_DEPENDS "${W}/index.html" "${W}/page.js")

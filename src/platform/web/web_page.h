@@ -1,0 +1,26 @@
+#pragma once
+// The page around the game in a browser: its storage, the harness's hooks and
+// what it measures. Only the web build has it.
+#include <functional>
+#include <string>
+
+namespace zl::web {
+
+// Copies the save folder to the browser's storage (IndexedDB); files written
+// there are lost on a reload until this has run.
+void persist_files();
+
+// What the page's zindalooDumpState() returns: the dump of the last frame.
+void publish_state(std::function<std::string()> dump);
+// Writes text into the page's element with id zindaloo-dump.
+void show_dump(const std::string& text);
+
+// The frame the page's harness holds the game before (-1: none): while held no
+// steps run, so that events sent meanwhile land in exactly that frame.
+long hold_frame();
+// Counts a step run (the page's zindalooFrame() reads it).
+void count_step();
+// The first frame has been shown (the page records when).
+void first_frame_shown();
+
+}  // namespace zl::web
