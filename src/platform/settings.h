@@ -12,7 +12,7 @@ namespace zl {
 // index to it can never overflow.
 // (Capped where long has 32 bits, as on Windows.)
 inline constexpr long kIdLimit =
-    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max() / 2));
+    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max() / 2 + 1));
 
 class Settings {
  public:

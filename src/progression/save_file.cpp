@@ -14,7 +14,7 @@ constexpr const char* kSection = "Save";
 // for every addition the game makes to them to stay inside a long.
 // (Capped where long has 32 bits, as on Windows.)
 constexpr long kAny =
-    static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max() / 2));
+    static_cast<long>(std::min<long long>(1LL << 62, std::numeric_limits<long>::max() / 2 + 1));
 
 // Calls f(key, field, default, lowest, highest) for every stored key, in the
 // order they are written and read. Index 0 of the item families is never
