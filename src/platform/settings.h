@@ -11,7 +11,7 @@ namespace zl {
 // The highest id base a setting may give: adding a mode or an achievement
 // index to it can never overflow (long has 32 bits on Windows and in the browser).
 inline constexpr long kIdLimit =
-    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max() / 2));
+    static_cast<long>(std::min<long long>(1LL << 40, std::numeric_limits<long>::max() / 2 + 1));
 
 class Settings {
  public:
