@@ -10,25 +10,17 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "test_game.h"
 
 namespace zl {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code = 0;
-  std::string out;
-};
+using Result = test::RunResult;
 
 Result zindaloo(const std::string& args) {
-  const std::string cmd = std::string(ZL_BINARY) + " --headless " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  r.code = pclose(p);
-  return r;
+  return test::run_headless(ZL_BINARY, args);
 }
 
 struct HarnessTest : ::testing::Test {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "fake_gamejolt.h"
+#include "test_game.h"
 
 namespace zl {
 namespace {
@@ -22,20 +23,8 @@ using test::FakeGamejolt;
 // Made up for these tests; it signs nothing real.
 constexpr const char* kKey = "0badc0de0badc0de0badc0de0badc0de";
 
-struct Result {
-  int code = 0;
-  std::string out;
-};
-
-Result run(const std::string& binary, const std::string& args) {
-  const std::string cmd = binary + " --headless " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  r.code = pclose(p);
-  return r;
-}
+using Result = test::RunResult;
+using test::run_headless;
 
 std::string slurp(const fs::path& p) {
   std::stringstream ss;
@@ -92,9 +81,9 @@ TEST_F(OnlineHarness, LockstepRunsAreRepeatableAndShowEveryOperation) {
     own.add_trophy(507);
     const fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
     const Result r =
-        run(ZL_BINARY, "--net-lockstep --seed 7 --frames 2100 --input " + input.string() +
-                           " --trace " + trace.string() + " --dump-state -" + server(own) +
-                           save("s" + std::to_string(i), "[Save]\nPlays = 999\n"));
+        run_headless(ZL_BINARY, "--net-lockstep --seed 7 --frames 2100 --input " + input.string() +
+                                    " --trace " + trace.string() + " --dump-state -" + server(own) +
+                                    save("s" + std::to_string(i), "[Save]\nPlays = 999\n"));
     last = dump(r);
     traces[i] = slurp(trace);
     EXPECT_EQ(own.user_data("alice", "logincount"), "2");
@@ -158,10 +147,10 @@ TEST_F(OnlineHarness, LockstepRunsAreRepeatableAndShowEveryOperation) {
 }
 
 TEST_F(OnlineHarness, PhonesShowTheirPostsWithPercentages) {
-  const Result r =
-      run(ZL_BINARY, "--platform ios --seed 7 --frames 2100 --dump-state -" +
-                         std::string(" --input ") + ZL_TEST_DIR + "/fixtures/classic_round.txt" +
-                         save("p", "[Save]\nPlays = 998\nChallenge = 5\n"));
+  const Result r = run_headless(ZL_BINARY, "--platform ios --seed 7 --frames 2100 --dump-state -" +
+                                               std::string(" --input ") + ZL_TEST_DIR +
+                                               "/fixtures/classic_round.txt" +
+                                               save("p", "[Save]\nPlays = 998\nChallenge = 5\n"));
   const json j = dump(r);
   std::map<std::string, double> posts;
   for (const auto& p : j["achievements"]["posts"])
@@ -172,8 +161,9 @@ TEST_F(OnlineHarness, PhonesShowTheirPostsWithPercentages) {
 
 TEST_F(OnlineHarness, TheLastRoundsScoreLeavesBeforeTheGameEnds) {
   // The round-end screen comes in frame 2027; the run stops one frame later.
-  const Result r = run(ZL_BINARY, "--seed 7 --frames 2028 --input " + std::string(ZL_TEST_DIR) +
-                                      "/fixtures/classic_round.txt" + server() + save("s"));
+  const Result r =
+      run_headless(ZL_BINARY, "--seed 7 --frames 2028 --input " + std::string(ZL_TEST_DIR) +
+                                  "/fixtures/classic_round.txt" + server() + save("s"));
   ASSERT_EQ(r.code, 0) << r.out;
   const auto scores = fake.requests("scores/add/");
   ASSERT_EQ(scores.size(), 1u);
@@ -182,7 +172,7 @@ TEST_F(OnlineHarness, TheLastRoundsScoreLeavesBeforeTheGameEnds) {
 }
 
 TEST_F(OnlineHarness, ABareArgumentStartsTheGameAndOpensASession) {
-  const Result r = run(
+  const Result r = run_headless(
       ZL_BINARY, "--net-lockstep --frames 30 --dump-state - launcher-extra" + server() + save("s"));
   const json j = dump(r);
   ASSERT_EQ(fake.requests("sessions/open/").size(), 1u);
@@ -200,8 +190,8 @@ TEST_F(OnlineHarness, CredentialsBesideTheExecutableLogIn) {
   fs::copy_file(fs::path(ZL_BINARY).parent_path() / "data-dir.txt", bin / "data-dir.txt");
   std::ofstream(bin / ".gj-credentials") << "0.2.1\nbob\r\n tok2 \n";
   fake.add_user("bob", "tok2");
-  const Result r = run((bin / "zindaloo").string(),
-                       "--net-lockstep --frames 30 --dump-state -" + server() + save("s"));
+  const Result r = run_headless((bin / "zindaloo").string(),
+                                "--net-lockstep --frames 30 --dump-state -" + server() + save("s"));
   const json j = dump(r);
   ASSERT_EQ(fake.requests("sessions/open/").size(), 1u);
   const auto opens = fake.requests("sessions/open/");
@@ -213,8 +203,9 @@ TEST_F(OnlineHarness, CredentialsBesideTheExecutableLogIn) {
 }
 
 TEST_F(OnlineHarness, AnEmptyRootStaysOffline) {
-  const Result r = run(ZL_BINARY, "--net-lockstep --frames 30 --dump-state - gjapi_username=x" +
-                                      std::string(" --set GAMEJOLT_API_ROOT=") + save("s"));
+  const Result r =
+      run_headless(ZL_BINARY, "--net-lockstep --frames 30 --dump-state - gjapi_username=x" +
+                                  std::string(" --set GAMEJOLT_API_ROOT=") + save("s"));
   const json j = dump(r);
   ASSERT_EQ(j["requests"].size(), 1u);
   EXPECT_LT(j["requests"][0]["status"].get<int>(), 0);  // refused on this machine
@@ -223,15 +214,15 @@ TEST_F(OnlineHarness, AnEmptyRootStaysOffline) {
 TEST_F(OnlineHarness, ErrorsNeverRepeatAValue) {
   for (const std::string args : {"--gjapi_token=SECRET", "--frames SECRET", "--seed SECRET",
                                  "--display SECRET", "--bot-skill SECRET", "--bot-skill 2"}) {
-    const Result r = run(ZL_BINARY, args);
+    const Result r = run_headless(ZL_BINARY, args);
     EXPECT_NE(r.code, 0) << args;
     EXPECT_EQ(r.out.find("SECRET"), std::string::npos) << r.out;
   }
 }
 
 TEST_F(OnlineHarness, AClumsyBotPlaysManyRounds) {
-  const json j = dump(
-      run(ZL_BINARY, "--bot --bot-skill 0.5 --seed 3 --frames 8000 --dump-state -" + save("s")));
+  const json j = dump(run_headless(
+      ZL_BINARY, "--bot --bot-skill 0.5 --seed 3 --frames 8000 --dump-state -" + save("s")));
   EXPECT_GE(j["state"]["playz"].get<int>(), 4);
 }
 

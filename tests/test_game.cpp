@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -66,6 +67,17 @@ void TestGame::run(long n) {
     g->input.end_frame();
     ++frame;
   }
+}
+
+RunResult run_headless(const std::string& binary, const std::string& args) {
+  const std::string cmd = binary + " --headless " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, "popen failed"};
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  r.code = pclose(p);
+  return r;
 }
 
 }  // namespace zl::test

@@ -55,4 +55,12 @@ struct TestGame {
   Bot* bot = nullptr;  // when set, plays before every frame
 };
 
+// What a headless run of a game binary printed (standard error too) and its
+// exit status as pclose gives it.
+struct RunResult {
+  int code = 0;
+  std::string out;
+};
+RunResult run_headless(const std::string& binary, const std::string& args);
+
 }  // namespace zl::test

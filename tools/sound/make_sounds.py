@@ -303,9 +303,9 @@ def whole_rms(x):
     return math.sqrt(sum(v * v for v in x) / len(x))
 
 
-def limit(x, cap):
-    """Memoryless soft limiter: untouched below 60 % of cap, rounded off towards cap above."""
-    t = 0.6 * cap
+def limit(x, cap, knee=0.6):
+    """Memoryless soft limiter: untouched below knee x cap, rounded off towards cap above."""
+    t = knee * cap
     room = cap - t
     out = []
     for v in x:
@@ -902,16 +902,7 @@ def snd_music():
 def soft_knee(x, knee):
     """Rounds off the few downbeat peaks (kick + strum + bass landing together) so the
     tune isn't normalised down to nothing. Memoryless, so the loop seam is untouched."""
-    top = max(abs(v) for v in x)
-    t = knee * top
-    room = top - t
-    out = []
-    for v in x:
-        a = abs(v)
-        if a > t:
-            a = t + room * math.tanh((a - t) / room)
-        out.append(a if v >= 0 else -a)
-    return out
+    return limit(x, max(abs(v) for v in x), knee)
 
 
 # ----------------------------------------------------------------------------

@@ -280,6 +280,23 @@ struct SdlApp::Impl {
     return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
   }
 
+  // How many steps run now: what the clock owes, at most kMaxCatchUp and at most
+  // what a frame limit leaves (left).
+  static int steps_due(double acc, double slack, long left) {
+    return static_cast<int>(std::max<double>(
+        0,
+        std::min<double>({std::floor((acc + slack) / kStep), double(kMaxCatchUp), double(left)})));
+  }
+  // Step `index` of a batch of `due`: only the last one will be presented.
+  bool run_step(InputState& input, const std::function<bool(bool)>& step, int index, int due) {
+    if (index > 0) pump(input);  // what arrived during the last step
+    const bool go = step(index == due - 1);
+    shots.flush();
+    input.end_frame();
+    if (audio) audio->tick();
+    return go;
+  }
+
   void present() {
     if (!renderer || !canvas) return;
     dialogs.draw(*canvas, view_w, view_h);
@@ -435,17 +452,11 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
     const long hold = web::hold_frame();
     if (hold >= 0) left = std::min(left, hold - run);
     if (left <= 0) acc = 0;  // held: time does not pile up
-    const int due = static_cast<int>(
-        std::max<double>(0, std::min<double>({std::floor((acc + kVsyncSlack) / kStep),
-                                              double(kMaxCatchUp), double(left)})));
+    const int due = Impl::steps_due(acc, kVsyncSlack, left);
     int steps = 0;
     bool go = true;
     while (steps < due && go) {
-      if (steps > 0) m.pump(input);
-      go = step(steps == due - 1);
-      m.shots.flush();
-      input.end_frame();
-      if (m.audio) m.audio->tick();
+      go = m.run_step(input, step, steps, due);
       acc -= kStep;
       ++steps;
       ++run;
@@ -504,14 +515,9 @@ void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long 
     // A frame limit counts steps, catch-up ones included, so that a run of N
     // frames is the same N frames as without a window.
     const long left = max_frames < 0 ? kMaxCatchUp : max_frames - stepped;
-    const int due = static_cast<int>(
-        std::min<double>({std::floor((acc + slack) / kStep), double(kMaxCatchUp), double(left)}));
+    const int due = Impl::steps_due(acc, slack, left);
     while (steps < due && go && m.running) {
-      if (steps > 0) m.pump(input);  // what arrived during the last step
-      go = step(steps == due - 1);
-      m.shots.flush();
-      input.end_frame();
-      if (m.audio) m.audio->tick();
+      go = m.run_step(input, step, steps, due);
       acc -= kStep;
       ++steps;
       ++stepped;
