@@ -7,7 +7,9 @@
 //
 // The game runs in its own window through the normal 60 Hz loop with a fixed
 // seed and scripted input: the ready screen, a Double Dutch round played by
-// the bot, the round-end screen and the shop scrolling. Draw calls per frame
+// the bot, the same round paused, the round-end screen and the shop scrolling.
+// Frames that only repeat the last one (the pause, the ready screen between
+// two pixel steps of its title) are neither drawn nor presented. Draw calls per frame
 // come from the same frames run headless first.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "app/bot.h"
+#include "platform/deferred_draw.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
 #include "platform/ini_store.h"
@@ -38,9 +41,9 @@ using namespace zl;
 
 namespace {
 
-enum Screen { kNone = -1, kReady, kRound, kRoundEnd, kShop, kScreens };
-const char* const kScreenNames[kScreens] = {"ready", "round (two ropes, bot)", "round end",
-                                            "shop scrolling"};
+enum Screen { kNone = -1, kReady, kRound, kPaused, kRoundEnd, kShop, kScreens };
+const char* const kScreenNames[kScreens] = {"ready", "round (two ropes, bot)", "round paused",
+                                            "round end", "shop scrolling"};
 constexpr long kFrames = 240;  // measured per screen
 
 double cpu_seconds() {
@@ -74,6 +77,19 @@ class Script {
       case 3:
         bot.play(g);
         if (count_ < kFrames) return tick(kRound);
+        phase_ = 9;
+        count_ = 0;
+        [[fallthrough]];
+      case 9:  // Escape pauses; the veil comes in, then the screen stands still
+        key(in, count_ == 0, count_ == 1);
+        if (++count_ < 30) return kNone;
+        phase_ = 10;
+        count_ = 0;
+        [[fallthrough]];
+      case 10:
+        if (count_ < kFrames) return tick(kPaused);
+        key(in, count_ == kFrames, count_ == kFrames + 1);
+        if (++count_ < kFrames + 2) return kNone;
         phase_ = 4;
         count_ = 0;
         return kNone;
@@ -117,9 +133,14 @@ class Script {
         return kNone;
     }
   }
-  bool done() const { return phase_ >= 8 || (phase_ == 7 && count_ >= kFrames); }
+  bool done() const { return phase_ == 8 || (phase_ == 7 && count_ >= kFrames); }
 
  private:
+  // Escape goes down or comes up this frame.
+  static void key(InputState& in, bool down, bool up) {
+    if (down) in.keys_pressed.insert("ESCAPE"), in.keys_held.insert("ESCAPE");
+    if (up) in.keys_released.insert("ESCAPE"), in.keys_held.erase("ESCAPE");
+  }
   Screen advance(Screen s) {
     phase_ = 1;
     count_ = 0;
@@ -136,7 +157,7 @@ class Script {
 
 struct Figures {
   std::array<double, kScreens> cpu_ms{}, wall_ms{}, calls{};
-  std::array<long, kScreens> frames{};
+  std::array<long, kScreens> frames{}, drawn{};
 };
 
 std::string fresh_save() {
@@ -194,6 +215,7 @@ void run_game(const AssetTable& assets, Figures& fig) {
   start_game(g);
   app.open_window(g.screen, "Zindaloo bench");
   g.sv.draw = &app.draw();
+  const auto* frames = dynamic_cast<const DeferredDraw*>(g.sv.draw);
   Bot bot;
   Script script;
   Screen last = kNone;
@@ -214,7 +236,9 @@ void run_game(const AssetTable& assets, Figures& fig) {
         cpu0 = cpu;
         wall0 = wall;
         last = s;
+        const long drawn = frames ? frames->drawn() : 0;
         g.engine.step(shown);
+        if (s != kNone && frames) fig.drawn[s] += frames->drawn() - drawn;
         return !script.done();
       },
       -1);
@@ -282,8 +306,8 @@ int main() {
   Figures fig;
   count_calls(assets, fig);
   run_game(assets, fig);
-  std::printf("%-24s %7s %9s %9s %9s %9s %7s\n", "screen", "calls", "cpu ms", "sdl ms", "ratio",
-              "frame ms", "fps");
+  std::printf("%-24s %7s %7s %9s %9s %9s %9s %7s\n", "screen", "calls", "drawn", "cpu ms", "sdl ms",
+              "ratio", "frame ms", "fps");
   for (int s = 0; s < kScreens; ++s) {
     const long n = fig.frames[s];
     if (n == 0) {
@@ -295,8 +319,15 @@ int main() {
     run_sdl_only(assets, calls, kFrames, sdl_cpu, sdl_wall);
     const double cpu = fig.cpu_ms[s] / static_cast<double>(n);
     const double wall = fig.wall_ms[s] / static_cast<double>(n);
-    std::printf("%-24s %7.1f %9.2f %9.2f %9.2f %9.2f %7.1f\n", kScreenNames[s], calls, cpu, sdl_cpu,
-                sdl_cpu > 0 ? cpu / sdl_cpu : 0, wall, wall > 0 ? 1000 / wall : 0);
+    const double drawn = 100.0 * static_cast<double>(fig.drawn[s]) / static_cast<double>(kFrames);
+    std::printf("%-24s %7.1f %6.0f%% %9.2f %9.2f %9.2f %9.2f %7.1f\n", kScreenNames[s], calls,
+                drawn, cpu, sdl_cpu, sdl_cpu > 0 ? cpu / sdl_cpu : 0, wall,
+                wall > 0 ? 1000 / wall : 0);
   }
+  // What a frame that repeats the last one costs next to one that moves.
+  if (fig.frames[kPaused] > 0 && fig.frames[kRound] > 0)
+    std::printf("still / moving: %.3f (round paused / round)\n",
+                (fig.cpu_ms[kPaused] / static_cast<double>(fig.frames[kPaused])) /
+                    (fig.cpu_ms[kRound] / static_cast<double>(fig.frames[kRound])));
   return 0;
 }

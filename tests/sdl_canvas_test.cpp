@@ -6,10 +6,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "platform/deferred_draw.h"
 #include "test_game.h"
 
 namespace zl {
@@ -154,6 +156,44 @@ TEST(SdlCanvasTest, CachedOutlineMatchesTheCopiesDrawnOneByOne) {
     for (std::uint32_t p : cached.px) inked += p != cached.px[0];
     EXPECT_LE(worst, 48) << scale;
     EXPECT_GT(inked, 10000u) << scale;  // the text was drawn at all
+  }
+}
+
+// A bobbing title moves a fraction of a pixel a frame; a frame is drawn again
+// only when its pixels would change, and a skipped one looks like the last drawn.
+TEST(SdlCanvasTest, ATextDriftingWithinAPixelIsNotDrawnAgain) {
+  const auto title = [](Draw& d, double y) {
+    d.set_font(Font::fntScore);
+    d.set_halign(HAlign::Center);
+    d.set_colour(kPureWhite);
+    d.text_shadowed(100, y, "ZINDALOO", kBlack, {{-2, 0}, {2, 0}, {0, -2}, {0, 2}});
+  };
+  for (double scale : {1.0, 0.6, 1.5}) {
+    auto canvas = SdlCanvas::offscreen(test::assets(), 200, 100, scale);
+    ASSERT_TRUE(canvas);
+    DeferredDraw d(*canvas, [c = canvas.get()](const DrawCall& t) {
+      return c->text_landing(t.style, t.view, t.x, t.y, t.text, t.line_sep, t.wrap_width);
+    });
+    double shown_y = 0;
+    Shot shown;
+    int drawn = 0;
+    for (int i = 0; i < 84; ++i) {
+      const double y = 30 + 2 * std::sin(0.075 * i);
+      d.presented();
+      d.begin_frame();
+      title(d, y);
+      d.end_frame();
+      if (d.pending()) {
+        ++drawn;
+        shown_y = y;
+        shown = draw_at(200, 100, scale, [&](Draw& c) { title(c, y); });
+        continue;
+      }
+      const Shot now = draw_at(200, 100, scale, [&](Draw& c) { title(c, y); });
+      ASSERT_EQ(now.px, shown.px) << "scale " << scale << ": y " << y << " drawn as " << shown_y;
+    }
+    EXPECT_GT(drawn, 3) << scale;
+    EXPECT_LT(drawn, 20) << scale;
   }
 }
 

@@ -18,6 +18,7 @@ struct StripVertex {
   double x = 0, y = 0, u = 0, v = 0;
   Colour colour;
   double alpha = 1;
+  friend bool operator==(const StripVertex&, const StripVertex&) = default;
 };
 
 struct TextOffset {
@@ -30,6 +31,7 @@ struct TextStyle {
   double alpha = 1;
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 class Draw {

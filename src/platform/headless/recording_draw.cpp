@@ -75,15 +75,15 @@ double RecordingDraw::text_width(const std::string& text) {
   return widest;
 }
 
-void RecordingDraw::replay(Draw& t) const {
-  for (std::size_t i = 0; i < calls_.size(); ++i) {
-    const DrawCall& c = calls_[i];
+void RecordingDraw::replay_calls(const std::vector<DrawCall>& list, Draw& t) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const DrawCall& c = list[i];
     t.set_view(c.view);
-    if (c.kind == DrawCall::Kind::Text && c.group > 0 && i + c.group <= calls_.size()) {
-      const DrawCall& own = calls_[i + c.group - 1];
+    if (c.kind == DrawCall::Kind::Text && c.group > 0 && i + c.group <= list.size()) {
+      const DrawCall& own = list[i + c.group - 1];
       std::vector<TextOffset> offsets;
       for (std::size_t j = i; j + 1 < i + c.group; ++j)
-        offsets.push_back({calls_[j].x - own.x, calls_[j].y - own.y});
+        offsets.push_back({list[j].x - own.x, list[j].y - own.y});
       t.set_font(own.style.font);
       t.set_colour(own.style.colour);
       t.set_alpha(own.style.alpha);

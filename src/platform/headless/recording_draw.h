@@ -25,6 +25,7 @@ struct DrawCall {
   // On the first text call of a text_shadowed block: the number of calls in it
   // (the copies, then the text itself); 0 elsewhere.
   std::size_t group = 0;
+  friend bool operator==(const DrawCall&, const DrawCall&) = default;
 };
 
 class RecordingDraw : public Draw {
@@ -34,7 +35,8 @@ class RecordingDraw : public Draw {
 
   const std::vector<DrawCall>& calls() const { return calls_; }
   // Draws the recorded frame again onto another canvas.
-  void replay(Draw& target) const;
+  void replay(Draw& target) const { replay_calls(calls_, target); }
+  static void replay_calls(const std::vector<DrawCall>& calls, Draw& target);
 
   void begin_frame() override { calls_.clear(); }
   void end_frame() override {}

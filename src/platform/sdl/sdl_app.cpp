@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/deferred_draw.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_dialogs.h"
@@ -47,16 +48,19 @@ class SdlBrowser : public Browser {
 };
 
 // The frame is drawn straight into the window, so a screenshot asked for in
-// the middle of a frame is taken once that frame is complete.
+// the middle of a frame is taken once that frame is complete. A frame that
+// repeated the last one was not drawn, and is drawn again for the picture.
 class CanvasScreenshots : public Screenshots {
  public:
   SdlCanvas* canvas = nullptr;
+  DeferredDraw* frames = nullptr;
   bool save_png(const std::string& path) override {
     if (!canvas) return false;
     pending.push_back(path);
     return true;
   }
   void flush() {
+    if (!pending.empty() && frames && !frames->pending()) frames->redraw();
     for (const std::string& p : pending)
       if (!canvas || !canvas->save_png(p))
         std::fprintf(stderr, "zindaloo: cannot write %s\n", p.c_str());
@@ -76,6 +80,10 @@ struct SdlApp::Impl {
   bool vsync = false;
   int view_w = 640, view_h = 960;
   std::unique_ptr<SdlCanvas> canvas;
+  // What the game draws goes through here, so that a repeated frame is skipped.
+  std::unique_ptr<DeferredDraw> frames;
+  // The window shows the last frame drawn onto the canvas, and nothing over it.
+  bool window_current = false;
   std::unique_ptr<SdlAudio> audio;
   SdlBrowser browser;
   CanvasScreenshots shots;
@@ -99,6 +107,7 @@ struct SdlApp::Impl {
 
   ~Impl() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    frames.reset();
     canvas.reset();
     audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -221,6 +230,11 @@ struct SdlApp::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) window_current = false;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        window_current = false;
         break;
       case SDL_MOUSEMOTION:
         device_move(e.motion.x, e.motion.y, in);
@@ -272,7 +286,12 @@ struct SdlApp::Impl {
     while (SDL_PollEvent(&e)) handle(e, in);
     if (resized) {
       resized = false;
-      if (canvas && renderer) canvas->set_port(letterbox());
+      if (canvas && renderer) {
+        canvas->set_port(letterbox());
+        // What the canvas holds was laid out for the old size.
+        if (frames) frames->redraw();
+        window_current = false;
+      }
     }
   }
 
@@ -297,10 +316,31 @@ struct SdlApp::Impl {
     return go;
   }
 
+  // Shows the last drawn frame, with an open panel over it. A frame that only
+  // repeated what the window already shows is not presented again.
   void present() {
-    if (!renderer || !canvas) return;
-    dialogs.draw(*canvas, view_w, view_h);
+    if (!renderer || !canvas || !frames) return;
+    const bool panel = dialogs.open();
+    if (!frames->pending() && window_current && !panel) return;
+    // After a present the canvas's pixels are undefined: draw the frame again.
+    if (!frames->pending()) frames->redraw();
+    if (panel) dialogs.draw(*canvas, view_w, view_h);
     SDL_RenderPresent(renderer);
+    frames->presented();
+    window_current = !panel;
+  }
+
+  // The game draws through the deferring canvas onto this one.
+  void use_canvas(std::unique_ptr<SdlCanvas> c) {
+    frames.reset();
+    canvas = std::move(c);
+    if (canvas)
+      frames = std::make_unique<DeferredDraw>(*canvas, [c = canvas.get()](const DrawCall& t) {
+        return c->text_landing(t.style, t.view, t.x, t.y, t.text, t.line_sep, t.wrap_width);
+      });
+    shots.canvas = canvas.get();
+    shots.frames = frames.get();
+    window_current = false;
   }
 };
 
@@ -397,18 +437,15 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0)
     m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  m.canvas = std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox());
-  m.shots.canvas = m.canvas.get();
+  m.use_canvas(
+      std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox()));
 }
 
 Draw& SdlApp::draw() {
   Impl& m = *impl_;
-  if (!m.canvas) {
-    // Until the window exists, drawing goes to an offscreen frame.
-    m.canvas = SdlCanvas::offscreen(m.assets, m.view_w, m.view_h);
-    m.shots.canvas = m.canvas.get();
-  }
-  return *m.canvas;
+  // Until the window exists, drawing goes to an offscreen frame.
+  if (!m.canvas) m.use_canvas(SdlCanvas::offscreen(m.assets, m.view_w, m.view_h));
+  return *m.frames;
 }
 
 Audio& SdlApp::audio() {

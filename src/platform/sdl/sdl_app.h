@@ -32,6 +32,8 @@ class SdlApp {
 
   // The window's canvas once open_window has run (an offscreen one before, or
   // when no window could be opened); ask for it after opening the window.
+  // A frame that draws just what the last one drew is neither drawn nor
+  // presented again.
   Draw& draw();
   Audio& audio();
   Screenshots& screenshots();

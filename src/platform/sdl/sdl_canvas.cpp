@@ -324,6 +324,22 @@ std::vector<std::string> SdlCanvas::lines(const std::string& text, double wrap_w
   return impl_->layout(style().font, text, wrap_width);
 }
 
+std::vector<int> SdlCanvas::text_landing(const TextStyle& st, const Rect& view, double x, double y,
+                                         const std::string& text, double line_sep,
+                                         double wrap_width) {
+  Impl& m = *impl_;
+  std::vector<int> out;
+  if (!m.glyphs().font(st.font)) return out;
+  std::vector<Placed> placed;
+  m.place(st, m.layout(st.font, text, wrap_width), m.line_height(st.font, line_sep),
+          (x - view.x) * m.scale, (y - view.y) * m.scale, placed);
+  for (const Placed& p : placed) {
+    out.push_back(p.x);
+    out.push_back(p.y);
+  }
+  return out;
+}
+
 void SdlCanvas::begin_frame() {
   Impl& m = *impl_;
   m.apply_port();

@@ -1,0 +1,88 @@
+// Frames that repeat the last one are not drawn again, and the still screens
+// really are still.
+#include "platform/deferred_draw.h"
+
+#include <gtest/gtest.h>
+
+#include "round/player.h"
+#include "test_game.h"
+
+namespace zl {
+namespace {
+
+double ten_a_char(Font, const std::string& s) {
+  return 10.0 * static_cast<double>(s.size());
+}
+
+void draw_scene(Draw& d, double x, const std::string& label) {
+  d.begin_frame();
+  d.sprite(Spr::sCircle, 0, x, 100);
+  d.set_colour(kBlack);
+  d.text_shadowed(10, 20, label, kShadowGrey, {{1, 1}, {-1, -1}});
+  d.end_frame();
+}
+
+TEST(DeferredDraw, DrawsOnlyFramesThatDifferFromTheLastOne) {
+  RecordingDraw target(ten_a_char);
+  DeferredDraw d(target);
+  struct Step {
+    double x;
+    const char* label;
+    bool drawn;
+  };
+  const Step steps[] = {{5, "A", true}, {5, "A", false}, {5, "A", false},
+                        {6, "A", true}, {6, "B", true},  {6, "B", false}};
+  long drawn = 0;
+  for (const Step& s : steps) {
+    d.presented();
+    draw_scene(d, s.x, s.label);
+    EXPECT_EQ(d.pending(), s.drawn) << s.x << s.label;
+    drawn += s.drawn;
+    EXPECT_EQ(target.calls(), d.calls()) << "the target holds the frame, shadow block and all";
+  }
+  EXPECT_EQ(d.drawn(), drawn);
+  EXPECT_EQ(d.repeated(), 3);
+
+  // Lost pixels: the same frame is drawn onto the target again.
+  target.begin_frame();
+  d.redraw();
+  EXPECT_TRUE(d.pending());
+  EXPECT_EQ(target.calls(), d.calls());
+}
+
+TEST(DeferredDraw, MeasuresTextWithTheTargetsFont) {
+  RecordingDraw target([](Font f, const std::string& s) {
+    return (f == Font::fntCoins ? 20.0 : 10.0) * static_cast<double>(s.size());
+  });
+  DeferredDraw d(target);
+  d.set_font(Font::fntCoins);
+  EXPECT_DOUBLE_EQ(d.text_width("ab#abcd"), 80);
+}
+
+// A round paused with the rope in it: after the veil has come in, every frame
+// draws exactly what the one before drew.
+TEST(StillScreens, APausedRoundDrawsTheSameFrameOverAndOver) {
+  test::TestGame t;
+  Game& g = *t.g;
+  Bot bot(1.0, 3);
+  t.bot = &bot;
+  t.run(245);
+  ASSERT_TRUE(t.run_until([&] { return g.s.start == 1; }, 300));
+  t.run(120);
+  t.bot = nullptr;
+  g.input.keys_pressed.insert("ESCAPE");
+  g.input.keys_held.insert("ESCAPE");
+  t.run(1);
+  ASSERT_EQ(g.s.pause, 1);
+  g.input.keys_held.clear();
+  g.input.keys_released.insert("ESCAPE");
+  t.run(60);
+  for (int i = 0; i < 120; ++i) {
+    const std::vector<DrawCall> before = t.draw.calls();
+    t.run(1);
+    ASSERT_EQ(t.draw.calls(), before) << "frame " << i << " of the pause";
+  }
+}
+
+}  // namespace
+}  // namespace zl
