@@ -14,14 +14,9 @@ list(FILTER ZL_CORE_SOURCES EXCLUDE REGEX "src/platform/(sdl/|http_client.cpp|ur
 add_library(zindaloo_core STATIC ${ZL_CORE_SOURCES})
 target_include_directories(zindaloo_core PUBLIC src)
 target_include_directories(zindaloo_core SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include")
-# SimpleIni's char interface needs no converter library. Debian's header keeps
-# the implementation behind SI_IMPLEMENTATION (its library is built for ICU):
-# built here once for the char interface.
+# SimpleIni's char interface needs no converter library (src/platform/simple_ini_impl.cpp).
 target_compile_definitions(zindaloo_core PUBLIC SI_NO_CONVERSION)
-file(WRITE "${CMAKE_BINARY_DIR}/simpleini.cpp" "#define SI_IMPLEMENTATION\n#include <SimpleIni.h>\n"
-  "template class CSimpleIniTempl<char, SI_NoCase<char>, SI_ConvertA<char>>;\n")
-target_sources(zindaloo_core PRIVATE "${CMAKE_BINARY_DIR}/simpleini.cpp")
-set_source_files_properties("${CMAKE_BINARY_DIR}/simpleini.cpp" PROPERTIES COMPILE_OPTIONS "-w")
+set_source_files_properties(src/platform/simple_ini_impl.cpp PROPERTIES COMPILE_OPTIONS "-w")
 
 file(GLOB ZL_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 add_library(zindaloo_sdl STATIC ${ZL_SDL_SOURCES})
