@@ -33,9 +33,11 @@ TEST(AssetsTest, GeometryTheRulesDependOn) {
 
 TEST(AssetsTest, EverySheetAndSoundIsOnDisk) {
   const AssetTable& a = test::assets();
-  for (int i = 0; i < idx(Spr::Count); ++i)
-    EXPECT_TRUE(std::filesystem::exists(a.dir() + "/" + a.sprite(static_cast<Spr>(i)).file))
-        << kSpriteNames[i];
+  for (int i = 0; i < idx(Spr::Count); ++i) {
+    const SpriteInfo& s = a.sprite(static_cast<Spr>(i));
+    for (const std::string& file : s.parts.empty() ? std::vector{s.file} : s.parts)
+      EXPECT_TRUE(std::filesystem::exists(a.dir() + "/" + file)) << kSpriteNames[i] << " " << file;
+  }
   for (int i = 0; i < idx(Sound::Count); ++i)
     EXPECT_TRUE(std::filesystem::exists(a.dir() + "/" + a.sound_file(static_cast<Sound>(i))))
         << kSoundNames[i];

@@ -159,6 +159,20 @@ TEST(SdlCanvasTest, CachedOutlineMatchesTheCopiesDrawnOneByOne) {
   }
 }
 
+// The cast is split over one file per character: a frame is found in its
+// character's file, and frames wrap across the files as across one sheet.
+TEST(SdlCanvasTest, ACharacterFrameComesFromItsOwnFile) {
+  const auto jumper = [](double frame) {
+    return draw_at(256, 256, 1, [&](Draw& d) { d.sprite(Spr::sPlayer, frame, 128, 128); });
+  };
+  ASSERT_FALSE(test::assets().sprite(Spr::sPlayer).parts.empty());
+  const Shot second_of_seventh = jumper(3 * 7 + 1);
+  EXPECT_NE(second_of_seventh.px, jumper(3 * 6 + 1).px);
+  EXPECT_NE(second_of_seventh.px, jumper(3 * 7).px);
+  EXPECT_EQ(second_of_seventh.px, jumper(45 + 3 * 7 + 1.9).px);
+  EXPECT_EQ(jumper(-1).px, jumper(44).px);
+}
+
 // A bobbing title moves a fraction of a pixel a frame; a frame is drawn again
 // only when its pixels would change, and a skipped one looks like the last drawn.
 TEST(SdlCanvasTest, ATextDriftingWithinAPixelIsNotDrawnAgain) {

@@ -52,7 +52,13 @@ std::string AssetTable::load(const std::string& dir) {
     s.cols = j.value("cols", s.frames);
     s.xorig = j.value("xorig", 0.0);
     s.yorig = j.value("yorig", 0.0);
+    s.parts = j.value("parts", std::vector<std::string>{});
+    s.part_frames = j.value("part_frames", 0);
     if (s.w <= 0 || s.h <= 0 || s.frames <= 0 || s.cols <= 0) return "bad sprite entry " + name;
+    if (!s.parts.empty() &&
+        (s.part_frames <= 0 || s.parts.size() * static_cast<std::size_t>(s.part_frames) <
+                                   static_cast<std::size_t>(s.frames)))
+      return "bad sprite parts " + name;
   }
   for (int i = 0; i < idx(Font::Count); ++i) {
     const std::string name(kFontNames[i]);

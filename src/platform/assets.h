@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zl {
 
@@ -61,8 +62,12 @@ constexpr int idx(E e) {
 struct SpriteInfo {
   std::string file;  // relative to the assets folder
   int w = 0, h = 0, frames = 0;
-  int cols = 1;  // frames per row of the sheet
+  int cols = 1;  // frames per row of the sheet (of each part)
   double xorig = 0, yorig = 0;
+  // A sprite split over several files, part_frames frames in each, in place
+  // of one file: frame i is frame i % part_frames of parts[i / part_frames].
+  std::vector<std::string> parts;
+  int part_frames = 0;
 };
 
 struct FontInfo {

@@ -5,7 +5,9 @@ Every module named sprites_*.py here defines sprites() returning a dict
 name -> Sprite. Each frame is an SVG fragment drawn in a w x h box. Frames are
 laid out in a grid (at most 4096 px wide) inside one SVG, rendered with
 rsvg-convert to assets/sprites/<name>.png, and the metadata of all sprites is
-written to assets/sprites.json.
+written to assets/sprites.json. A sprite with part_frames set is split into
+files of that many frames each (<name>_00.png, ...), so that the game decodes
+only the parts it draws: one character of the cast, not all of them.
 
 Usage: tools/art/build.py [name ...]   (no names: build everything)
 """
@@ -33,6 +35,7 @@ class Sprite:
     yorig: float
     frames: list = field(default_factory=list)  # SVG fragments, one per frame
     defs: str = ""  # shared <defs> content (gradients, filters)
+    part_frames: int = 0  # frames per file; 0: one file
 
 
 def sheet_svg(s: Sprite):
@@ -52,6 +55,16 @@ def sheet_svg(s: Sprite):
         )
     parts.append("</svg>")
     return "".join(parts), cols
+
+
+def render(spr: Sprite, png: pathlib.Path):
+    """Renders the sprite's frames into one PNG; returns its columns."""
+    svg, cols = sheet_svg(spr)
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
+        f.write(svg)
+    subprocess.run(["rsvg-convert", "-o", str(png), f.name], check=True)
+    pathlib.Path(f.name).unlink()
+    return cols
 
 
 def collect():
@@ -80,21 +93,24 @@ def main(argv):
     built = {}
     for name in sorted(wanted):
         spr = sprites[name]
-        svg, cols = sheet_svg(spr)
-        with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
-            f.write(svg)
-        png = OUT / f"{name}.png"
-        subprocess.run(["rsvg-convert", "-o", str(png), f.name], check=True)
-        pathlib.Path(f.name).unlink()
-        built[name] = {
-            "file": f"sprites/{name}.png",
-            "w": spr.w,
-            "h": spr.h,
-            "frames": len(spr.frames),
-            "cols": cols,
-            "xorig": spr.xorig,
-            "yorig": spr.yorig,
-        }
+        entry = {"w": spr.w, "h": spr.h, "frames": len(spr.frames)}
+        if spr.part_frames:
+            n = spr.part_frames
+            parts = []
+            for k in range(0, len(spr.frames), n):
+                part = Sprite(spr.w, spr.h, spr.xorig, spr.yorig, spr.frames[k:k + n], spr.defs)
+                file = f"{name}_{k // n:02d}.png"
+                entry["cols"] = render(part, OUT / file)
+                parts.append(f"sprites/{file}")
+            entry.update({"parts": parts, "part_frames": n})
+            (OUT / f"{name}.png").unlink(missing_ok=True)
+        else:
+            entry["file"] = f"sprites/{name}.png"
+            entry["cols"] = render(spr, OUT / f"{name}.png")
+            for old in OUT.glob(f"{name}_[0-9][0-9].png"):
+                old.unlink()
+        entry.update({"xorig": spr.xorig, "yorig": spr.yorig})
+        built[name] = entry
         print(f"{name}: {len(spr.frames)} frame(s) {spr.w}x{spr.h}")
     # Several builds may run at once: merge into the metadata under a lock.
     with open(META.with_suffix(".lock"), "w") as lock:

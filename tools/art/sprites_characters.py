@@ -493,7 +493,8 @@ def player():
     for c in CAST:
         for pose in ("stand", "jump", "trip"):
             frames.append(character(c, pose))
-    return Sprite(256, 256, 128, 128, frames)
+    # One file per character: a round decodes only the one it shows.
+    return Sprite(256, 256, 128, 128, frames, part_frames=3)
 
 
 def shadow():

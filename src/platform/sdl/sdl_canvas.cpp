@@ -51,10 +51,21 @@ int wrap_frame(double frame, int frames) {
   return std::clamp(static_cast<int>(m), 0, frames - 1);
 }
 
-SDL_Rect frame_rect(const SpriteInfo& info, double frame) {
-  const int i = wrap_frame(frame, info.frames);
+// Which file of a sprite holds a frame, and where in it.
+struct FramePlace {
+  int part = 0;
+  SDL_Rect src;
+};
+
+FramePlace frame_place(const SpriteInfo& info, double frame) {
+  int i = wrap_frame(frame, info.frames);
+  int part = 0;
+  if (!info.parts.empty() && info.part_frames > 0) {
+    part = i / info.part_frames;
+    i %= info.part_frames;
+  }
   const int cols = std::max(1, info.cols);
-  return {(i % cols) * info.w, (i / cols) * info.h, info.w, info.h};
+  return {part, {(i % cols) * info.w, (i / cols) * info.h, info.w, info.h}};
 }
 
 bool plain(double xscale, double yscale, double angle) {
@@ -101,7 +112,7 @@ struct SdlCanvas::Impl {
   TextCache lines{512};
   TextCache blocks{64};
   std::unordered_map<std::string, std::vector<std::string>> wrapped;
-  std::array<Sheet, idx(Spr::Count)> sheets{};
+  std::array<std::vector<Sheet>, idx(Spr::Count)> sheets{};  // one per file of a sprite
   // Only set for offscreen canvases, which own their renderer.
   SDL_Renderer* own_renderer = nullptr;
   SDL_Surface* own_surface = nullptr;
@@ -151,14 +162,26 @@ struct SdlCanvas::Impl {
       }
   }
 
-  Sheet* sheet(Spr s) {
+  // The file of a sprite that holds the frame, loaded on first use, and where
+  // the frame is in it; a sheet of nullptr when it cannot be loaded.
+  std::pair<Sheet*, SDL_Rect> frame(Spr s, double frame) {
     const SpriteInfo& info = assets.sprite(s);
-    if (info.w <= 0 || info.h <= 0 || info.frames <= 0) return nullptr;
-    Sheet& sh = sheets[idx(s)];
+    if (info.w <= 0 || info.h <= 0 || info.frames <= 0) return {nullptr, {}};
+    const FramePlace at = frame_place(info, frame);
+    return {sheet(s, at.part), at.src};
+  }
+
+  Sheet* sheet(Spr s, int part) {
+    const SpriteInfo& info = assets.sprite(s);
+    std::vector<Sheet>& files = sheets[idx(s)];
+    if (files.empty()) files.resize(std::max<std::size_t>(1, info.parts.size()));
+    if (part < 0 || static_cast<std::size_t>(part) >= files.size()) return nullptr;
+    Sheet& sh = files[static_cast<std::size_t>(part)];
     if (!sh.tried) {
       sh.tried = true;
-      const std::string path = assets.dir() + "/" + info.file;
-      SDL_Surface* surf = info.file.empty() ? nullptr : IMG_Load(path.c_str());
+      const std::string& file = info.parts.empty() ? info.file : info.parts[part];
+      const std::string path = assets.dir() + "/" + file;
+      SDL_Surface* surf = file.empty() ? nullptr : IMG_Load(path.c_str());
       if (surf) {
         const bool solid = !SDL_ISPIXELFORMAT_ALPHA(surf->format->format) &&
                            !surf->format->palette && !SDL_HasColorKey(surf);
@@ -251,8 +274,9 @@ struct SdlCanvas::Impl {
     blocks.clear();
     glyph_fonts.reset();
     layout_fonts.reset();
-    for (Sheet& sh : sheets)
-      if (sh.texture) SDL_DestroyTexture(sh.texture);
+    for (std::vector<Sheet>& files : sheets)
+      for (Sheet& sh : files)
+        if (sh.texture) SDL_DestroyTexture(sh.texture);
     sheets = {};
   }
 };
@@ -353,10 +377,9 @@ void SdlCanvas::end_frame() {}
 void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, double yscale,
                        double angle, Colour tint, double alpha) {
   Impl& m = *impl_;
-  Sheet* sh = m.sheet(s);
+  const auto [sh, src] = m.frame(s, frame);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
-  const SDL_Rect src = frame_rect(info, frame);
   const double ax = std::fabs(xscale), ay = std::fabs(yscale);
   // A mirrored frame is flipped inside its rectangle, so the origin moves to
   // the other side of it.
@@ -385,10 +408,9 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
 
 void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   Impl& m = *impl_;
-  Sheet* sh = m.sheet(s);
+  const auto [sh, src] = m.frame(s, frame);
   if (!sh) return;
   const SpriteInfo& info = m.assets.sprite(s);
-  const SDL_Rect src = frame_rect(info, frame);
   modulate(sh->texture, kPureWhite, 1, sh->opaque);
   const double left = view().x, top = view().y;
   const double x0 = x + std::floor((left - x) / info.w) * info.w;
@@ -405,7 +427,7 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
                             double x, double y, double xscale, double yscale, Colour tint,
                             double alpha) {
   Impl& m = *impl_;
-  Sheet* sh = m.sheet(s);
+  const auto [sh, f] = m.frame(s, frame);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
   const SpriteInfo& info = m.assets.sprite(s);
   // Keep the part inside the frame; a part starting left of it keeps its
@@ -423,7 +445,6 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
   w = std::min(w, info.w - left);
   h = std::min(h, info.h - top);
   if (w <= 0 || h <= 0) return;
-  const SDL_Rect f = frame_rect(info, frame);
   const int sl = static_cast<int>(std::lround(left)), st = static_cast<int>(std::lround(top));
   const SDL_Rect src{f.x + sl, f.y + st, std::max(1, static_cast<int>(std::lround(w))),
                      std::max(1, static_cast<int>(std::lround(h)))};
@@ -643,10 +664,8 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
 
 void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& vertices, bool repeat) {
   Impl& m = *impl_;
-  Sheet* sh = m.sheet(s);
+  const auto [sh, f] = m.frame(s, frame);
   if (!sh || vertices.size() < 3) return;
-  const SpriteInfo& info = m.assets.sprite(s);
-  const SDL_Rect f = frame_rect(info, frame);
   const std::vector<StripVertex> tris = strip_triangles(vertices, repeat);
   std::vector<SDL_Vertex> v;
   v.reserve(tris.size());
