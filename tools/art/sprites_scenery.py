@@ -671,13 +671,14 @@ def end_frames():
 
 def sprites():
     grounds = [g() for g in GROUNDS]
+    # Skies and grounds are one file per frame: a scene decodes only its own.
     return {
         "sBack": Sprite(T, T, 0, 0, [sky_bright(), sky_brick(), sky_metal(), sky_egg(), sky_toys(),
-                                     sky_underground(), sky_space()]),
-        "sGroundBottom": Sprite(T, T, 0, 0, [f for f, _ in grounds]),
+                                     sky_underground(), sky_space()], part_frames=1),
+        "sGroundBottom": Sprite(T, T, 0, 0, [f for f, _ in grounds], part_frames=1),
         # Each top frame carries its soil as well: in the scene it covers the same
         # soil tile exactly, and on its own (the shop's preview) it is a whole square.
-        "sGroundTop": Sprite(T, T, 0, 0, [f + t for f, t in grounds]),
+        "sGroundTop": Sprite(T, T, 0, 0, [f + t for f, t in grounds], part_frames=1),
         "sRope": Sprite(RW, RH, 0, 0, rope_frames()),
         "sEnd": Sprite(48, 48, 24, 24, end_frames()),
     }
