@@ -230,7 +230,10 @@ struct SdlApp::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) window_current = false;
+        // The window's pixels may be gone: the next present shows the frame again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          window_current = false;
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
