@@ -35,12 +35,15 @@ Colour middle(const std::string& path) {
 
 TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   // Only for this test: later ones (and the games they start) find no display.
-  struct Driver {
-    const char* was = getenv("SDL_VIDEODRIVER");
+  // The software renderer keeps the system's OpenGL stack out of the process.
+  struct Env {
+    const char* name;
+    const char* was = getenv(name);
     std::string before = was ? was : "";
-    Driver() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-    ~Driver() { was ? setenv("SDL_VIDEODRIVER", before.c_str(), 1) : unsetenv("SDL_VIDEODRIVER"); }
-  } driver;
+    Env(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
+    ~Env() { was ? setenv(name, before.c_str(), 1) : unsetenv(name); }
+  };
+  const Env video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
   SdlApp app(test::assets());
   ASSERT_EQ(app.init(), "");
   ScreenFit fit;
