@@ -3,40 +3,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/bot.h"
-#include "platform/headless/headless_services.h"
-#include "platform/headless/recording_draw.h"
-#include "platform/ini_store.h"
-#include "platform/sdl/font_metrics.h"
+#include "headless_game.h"
 #include "round/start_game.h"
-#include "world/game.h"
 
 using namespace zl;
 
 int main(int argc, char** argv) {
   const long frames = argc > 1 ? std::stol(argv[1]) : 20000;
-  AssetTable assets;
-  if (std::string err = assets.load(std::string(ZL_SOURCE_DIR) + "/assets"); !err.empty()) {
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 1;
-  }
-  // Text measured with the real fonts, as the game does.
-  FontMetrics metrics(assets);
-  RecordingDraw draw([&](Font f, const std::string& s) { return metrics.width(f, s); });
-  HeadlessAudio audio;
-  HeadlessBrowser browser;
-  HeadlessDialogs dialogs;
-  HeadlessScreenshots shots(nullptr);
-  auto ini = make_file_ini_store();
-  Game g(PlatformKind::Desktop, {&draw, &audio, &browser, &dialogs, &shots, ini.get()}, assets);
-  g.seed = 1;
-  // A fresh save folder, so every run starts from the factory values.
-  char dir[] = "/tmp/zl_bench_XXXXXX";
-  if (!mkdtemp(dir)) return 1;
-  g.save_dir = dir;
+  const AssetTable assets = bench::source_assets();
+  bench::HeadlessGame game(assets);
+  Game& g = game.g;
+  RecordingDraw& draw = game.draw;
+  HeadlessAudio& audio = game.audio;
   start_game(g);
   Bot bot;
   using clock = std::chrono::steady_clock;
@@ -59,6 +40,5 @@ int main(int argc, char** argv) {
   section("rounds with the bot", frames, true);
   std::printf("score %ld, jumps %ld, rope turns %ld, coins %ld\n", g.s.scr, g.s.hopz, g.s.jumpz,
               g.s.coins);
-  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -20,17 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/bot.h"
+#include "headless_game.h"
 #include "platform/deferred_draw.h"
-#include "platform/headless/headless_services.h"
-#include "platform/headless/recording_draw.h"
-#include "platform/ini_store.h"
-#include "platform/sdl/font_metrics.h"
 #include "platform/sdl/sdl_app.h"
 #include "progression/shop.h"
 #include "round/start_game.h"
@@ -160,16 +155,10 @@ struct Figures {
   std::array<long, kScreens> frames{}, drawn{};
 };
 
-std::string fresh_save() {
-  char dir[] = "/tmp/zl_render_bench_XXXXXX";
-  if (!mkdtemp(dir)) return "";
-  std::ofstream(std::string(dir) + "/zindaloo.ini") << "[Save]\nMode = 2\n";
-  return dir;
-}
+// Every run starts from the same save: Double Dutch, the bench's two-rope round.
+constexpr const char* kSave = "[Save]\nMode = 2\n";
 
-void prepare(Game& g, const std::string& save) {
-  g.seed = 1;
-  g.save_dir = save;
+void prepare(Game& g) {
   g.settings.load_file(std::string(ZL_SOURCE_DIR) + "/config/zindaloo.ini");
   g.settings.set("GAMEJOLT_API_ROOT", "http://127.0.0.1:9/api/game/v1_2/");
   g.screen.display_w = 640;
@@ -178,16 +167,9 @@ void prepare(Game& g, const std::string& save) {
 
 // The same frames without a window, counting draw calls per screen.
 void count_calls(const AssetTable& assets, Figures& fig) {
-  FontMetrics metrics(assets);
-  RecordingDraw draw([&](Font f, const std::string& s) { return metrics.width(f, s); });
-  HeadlessAudio audio;
-  HeadlessBrowser browser;
-  HeadlessDialogs dialogs;
-  HeadlessScreenshots shots(nullptr);
-  auto ini = make_file_ini_store();
-  Game g(PlatformKind::Desktop, {&draw, &audio, &browser, &dialogs, &shots, ini.get()}, assets);
-  const std::string save = fresh_save();
-  prepare(g, save);
+  bench::HeadlessGame game(assets, kSave);
+  Game& g = game.g;
+  prepare(g);
   start_game(g);
   Bot bot;
   Script script;
@@ -195,9 +177,8 @@ void count_calls(const AssetTable& assets, Figures& fig) {
     const Screen s = script.before_step(g, bot);
     g.engine.step();
     g.input.end_frame();
-    if (s != kNone) fig.calls[s] += static_cast<double>(draw.calls().size());
+    if (s != kNone) fig.calls[s] += static_cast<double>(game.draw.calls().size());
   }
-  std::filesystem::remove_all(save);
 }
 
 void run_game(const AssetTable& assets, Figures& fig) {
@@ -210,8 +191,10 @@ void run_game(const AssetTable& assets, Figures& fig) {
   auto ini = make_file_ini_store();
   Services sv{nullptr, &app.audio(), &browser, &app.dialogs(), &app.screenshots(), ini.get()};
   Game g(PlatformKind::Desktop, sv, assets);
-  const std::string save = fresh_save();
-  prepare(g, save);
+  const bench::SaveDir save(kSave);
+  g.seed = 1;
+  g.save_dir = save.path;
+  prepare(g);
   start_game(g);
   app.open_window(g.screen, "Zindaloo bench");
   g.sv.draw = &app.draw();
@@ -242,7 +225,6 @@ void run_game(const AssetTable& assets, Figures& fig) {
         return !script.done();
       },
       -1);
-  std::filesystem::remove_all(save);
 }
 
 // SDL alone: n sprites a frame (128 x 128 pixels of one sheet, blended), in a
@@ -296,11 +278,7 @@ void run_sdl_only(const AssetTable& assets, double n, long frames, double& cpu_m
 }  // namespace
 
 int main() {
-  AssetTable assets;
-  if (std::string err = assets.load(std::string(ZL_SOURCE_DIR) + "/assets"); !err.empty()) {
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 1;
-  }
+  const AssetTable assets = bench::source_assets();
   const char* drv = SDL_getenv("SDL_RENDER_DRIVER");
   std::printf("renderer: %s\n", drv ? drv : "(SDL's default)");
   Figures fig;

@@ -12,9 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "save_dir.h"
 
 extern char** environ;
 
@@ -58,9 +59,8 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const std::string save = (std::filesystem::temp_directory_path() / "zl_startup_bench").string();
-  std::filesystem::create_directories(save);
-  const std::vector<std::string> game = {ZL_GAME, "--frames", "1", "--save-dir", save};
+  const zl::bench::SaveDir save;
+  const std::vector<std::string> game = {ZL_GAME, "--frames", "1", "--save-dir", save.path};
   const std::vector<std::string> sdl = {ZL_SDL_STARTUP, std::string(ZL_SOURCE_DIR) + "/assets"};
   std::vector<double> gw, gc, sw, sc;
   long grss = 0, srss = 0;
@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
     gw.push_back(g.wall_ms), gc.push_back(g.cpu_ms), grss = std::max(grss, g.rss_kb);
     sw.push_back(s.wall_ms), sc.push_back(s.cpu_ms), srss = std::max(srss, s.rss_kb);
   }
-  std::filesystem::remove_all(save);
   std::printf("%-10s %9s %9s %9s\n", "median", "wall ms", "cpu ms", "peak MB");
   std::printf("%-10s %9.1f %9.1f %9.1f\n", "game", median(gw), median(gc), grss / 1024.0);
   std::printf("%-10s %9.1f %9.1f %9.1f\n", "SDL only", median(sw), median(sc), srss / 1024.0);

@@ -8,31 +8,13 @@ if(NOT ZL_WEB_PREFIX)
   message(FATAL_ERROR "ZL_WEB_PREFIX is not set: build with scripts/build-web")
 endif()
 
-file(GLOB_RECURSE ZL_CORE_SOURCES CONFIGURE_DEPENDS
-  src/platform/*.cpp src/world/*.cpp src/round/*.cpp src/progression/*.cpp src/screens/*.cpp src/online/*.cpp)
-list(FILTER ZL_CORE_SOURCES EXCLUDE REGEX "src/platform/(sdl/|http_client.cpp|url.cpp)")
-add_library(zindaloo_core STATIC ${ZL_CORE_SOURCES})
-target_include_directories(zindaloo_core PUBLIC src)
 target_include_directories(zindaloo_core SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include")
-# SimpleIni's char interface needs no converter library (src/platform/simple_ini_impl.cpp).
-target_compile_definitions(zindaloo_core PUBLIC SI_NO_CONVERSION)
-set_source_files_properties(src/platform/simple_ini_impl.cpp PROPERTIES COMPILE_OPTIONS "-w")
-
-file(GLOB ZL_SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
-add_library(zindaloo_sdl STATIC ${ZL_SDL_SOURCES})
 target_include_directories(zindaloo_sdl SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include/SDL2")
-target_link_libraries(zindaloo_sdl PUBLIC zindaloo_core)
 
-file(GLOB ZL_HARNESS_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER ZL_HARNESS_SOURCES EXCLUDE REGEX "src/app/(main|runner).cpp")
-add_library(zindaloo_harness STATIC ${ZL_HARNESS_SOURCES})
-target_link_libraries(zindaloo_harness PUBLIC zindaloo_core)
-
-add_executable(zindaloo src/app/main.cpp src/app/runner.cpp)
 set_target_properties(zindaloo PROPERTIES SUFFIX ".html")
 target_compile_definitions(zindaloo PRIVATE ZL_SOURCE_DIR="/")
 set(L "${ZL_WEB_PREFIX}/lib")
-target_link_libraries(zindaloo PRIVATE zindaloo_harness zindaloo_sdl
+target_link_libraries(zindaloo PRIVATE
   "${L}/libSDL2_mixer.a" "${L}/libSDL2_image.a" "${L}/libSDL2_ttf.a" "${L}/libfreetype.a"
   "${L}/libSDL2.a" "${L}/libcrypto.a")
 

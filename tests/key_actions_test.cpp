@@ -91,13 +91,7 @@ struct PointerFlow : ::testing::Test {
     ASSERT_EQ(t.script.parse(text), "");
   }
   oPlayer& p() { return *g.engine.first<oPlayer>(); }
-  oButton* button(int id) {
-    oButton* found = nullptr;
-    g.engine.each<oButton>([&](oButton& b) {
-      if (b.ID == id) found = &b;
-    });
-    return found;
-  }
+  oButton* button(int id) { return t.with_id<oButton>(id); }
   // A tripped round with its buttons grown in.
   void lose() {
     // On the ground of a fresh round: after a replay the jumper lands from its hop first.

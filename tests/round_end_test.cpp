@@ -55,13 +55,7 @@ TEST(RoundEndTest, NewItemBadgeCountsOnlyAffordableUnownedItemsPastTheDefaults) 
 struct RoundEndFlow : ::testing::Test {
   test::TestGame t;
   Game& g = *t.g;
-  oButton* button(int id) {
-    oButton* found = nullptr;
-    g.engine.each<oButton>([&](oButton& b) {
-      if (b.ID == id) found = &b;
-    });
-    return found;
-  }
+  oButton* button(int id) { return t.with_id<oButton>(id); }
   void trip() {
     t.run(260);
     ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " down 320 700\n" +

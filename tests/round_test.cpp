@@ -26,13 +26,7 @@ struct RoundTest : ::testing::Test {
   test::TestGame t;
   Game& g = *t.g;
   oPlayer& player() { return *g.engine.first<oPlayer>(); }
-  oRope& rope(int id) {
-    oRope* found = nullptr;
-    g.engine.each<oRope>([&](oRope& r) {
-      if (r.ID == id) found = &r;
-    });
-    return *found;
-  }
+  oRope& rope(int id) { return *t.with_id<oRope>(id); }
   void ready(int mode = 0) {
     g.s.mode = mode;
     t.run(kReady - 240);

@@ -38,6 +38,15 @@ struct TestGame {
     }
     return pred();
   }
+  // The live object of kind T with that ID (a rope, a button), or nullptr.
+  template <class T>
+  T* with_id(int id) const {
+    T* found = nullptr;
+    g->engine.each<T>([&](T& o) {
+      if (o.ID == id) found = &o;
+    });
+    return found;
+  }
   long frame = 0;
   std::string save_dir;  // a fresh folder for this game's save file
   RecordingDraw draw{

@@ -55,13 +55,7 @@ void draw_title(const Game& g, const oControl& c) {
   d.set_valign(VAlign::Top);
   d.set_alpha(1);
   const double x = g.W() / 2 + 4, y = 32 + c.shy + c.jy;
-  static const std::vector<TextOffset> shadow = [] {
-    std::vector<TextOffset> o;
-    for (int dx = -4; dx <= 4; dx += 4)
-      for (int dy = -4; dy <= 8; dy += 4)
-        o.push_back({static_cast<double>(dx), static_cast<double>(dy)});
-    return o;
-  }();
+  static const std::vector<TextOffset> shadow = offset_grid(4, -4, 4, -4, 8);
   d.set_colour(g.s.palette.white);
   d.text_shadowed(x, y, text, kShadowGrey, shadow, c.title_scale, c.title_scale);
 }

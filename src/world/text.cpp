@@ -22,6 +22,14 @@ std::string commas(long value) {
   return out;
 }
 
+std::vector<TextOffset> offset_grid(int step, int left, int right, int top, int bottom) {
+  std::vector<TextOffset> o;
+  for (int dx = left; dx <= right; dx += step)
+    for (int dy = top; dy <= bottom; dy += step)
+      o.push_back({static_cast<double>(dx), static_cast<double>(dy)});
+  return o;
+}
+
 bool is_long_text(const std::string& text) {
   for (const char* key : {"of 50", "sometimes", "coming soon"})
     if (text.find(key) != std::string::npos) return true;
@@ -30,13 +38,7 @@ bool is_long_text(const std::string& text) {
 
 void draw_text_shadow(Draw& d, double x, double y, const std::string& text) {
   if (is_long_text(text)) {
-    static const std::vector<TextOffset> outline = [] {
-      std::vector<TextOffset> o;
-      for (int dx = -4; dx <= 4; dx += 4)
-        for (int dy = -4; dy <= 4; dy += 4)
-          o.push_back({static_cast<double>(dx), static_cast<double>(dy)});
-      return o;
-    }();
+    static const std::vector<TextOffset> outline = offset_grid(4, -4, 4, -4, 4);
     d.text_shadowed(x, y, text, kShadowGrey, outline, 1, 1, kLineSep, kWrapWidth);
   } else {
     d.text_shadowed(x, y, text, kShadowGrey, {{0, kDrop}});

@@ -1,10 +1,11 @@
 #pragma once
 // Number formatting and the shadowed text forms every screen uses.
 #include <string>
+#include <vector>
+
+#include "platform/draw.h"
 
 namespace zl {
-
-class Draw;
 
 // Digits grouped in threes with commas: 1234567 -> "1,234,567".
 std::string commas(long value);
@@ -16,6 +17,10 @@ void draw_text_transformed_shadow(Draw& d, double x, double y, const std::string
                                   double xscale, double yscale, double angle);
 // Whether draw_text_shadow takes the outlined, wrapped form for a text.
 bool is_long_text(const std::string& text);
+
+// The copies of an outline or shadow: every offset on a grid of `step` pixels
+// from (left, top) to (right, bottom), inclusive.
+std::vector<TextOffset> offset_grid(int step, int left, int right, int top, int bottom);
 
 // A locked shop row's name shortened to fit beside its lock; owned rows keep it.
 std::string cutoff(Draw& d, double view_w, const std::string& name, bool unlocked);
