@@ -1,9 +1,15 @@
-// The mixer backend on SDL's dummy audio driver: looped cues never layer.
+// The mixer backend on SDL's dummy audio driver: looped cues never layer, and
+// only the music is streamed.
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "test_game.h"
 
@@ -27,6 +33,38 @@ TEST(SdlAudioTest, AskingForALoopAgainStartsItOverInsteadOfLayeringIt) {
   EXPECT_TRUE(audio.is_playing(Sound::sndMusic));
   audio.stop_all();
   EXPECT_EQ(channels_playing(), 0);
+}
+
+// The browser build ships every effect compressed too: the music is still the
+// one stream, and an effect in the same format still plays as an effect.
+TEST(SdlAudioTest, OnlyTheMusicIsStreamedWhateverTheEffectsFormat) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zl_audio_" + std::to_string(getpid()));
+  fs::create_directories(dir / "sounds");
+  const fs::path src = fs::path(test::assets().dir());
+  fs::copy_file(src / "sprites.json", dir / "sprites.json");
+  fs::copy_file(src / "fonts.json", dir / "fonts.json");
+  fs::copy_file(src / "sounds" / "sndMusic.ogg", dir / "sounds" / "music.ogg");
+  std::ofstream json(dir / "sounds.json");
+  json << "{";
+  for (int i = 0; i < idx(Sound::Count); ++i)
+    json << (i ? "," : "") << '"' << kSoundNames[i] << "\": \"sounds/music.ogg\"";
+  json << "}";
+  json.close();
+  AssetTable assets;
+  ASSERT_EQ(assets.load(dir.string()), "");
+  {
+    SdlAudio audio(assets);
+    if (!audio.open()) GTEST_SKIP() << "no dummy audio driver";
+    audio.play(Sound::sndLose);  // the first cue: once taken for the stream
+    EXPECT_EQ(channels_playing(), 1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    audio.loop(Sound::sndMusic, 1);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    audio.stop_all();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

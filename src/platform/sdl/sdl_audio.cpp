@@ -17,16 +17,13 @@ SdlAudio::SdlAudio(const AssetTable& assets) {
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kLoopChannels);
   for (int i = 0; i < idx(Sound::Count); ++i) {
-    const std::string& file = assets.sound_file(static_cast<Sound>(i));
+    const Sound cue = static_cast<Sound>(i);
+    const std::string& file = assets.sound_file(cue);
     const std::string path = assets.dir() + "/" + file;
-    const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
-    if (ogg && !stream_) {
-      stream_ = Mix_LoadMUS(path.c_str());
-      if (stream_) streamed_ = static_cast<Sound>(i);
-    } else {
-      chunks_[i] = file.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    }
-    if (!chunks_[i] && streamed_ != static_cast<Sound>(i))
+    bool loaded = false;
+    if (!file.empty() && cue == kStreamed) loaded = (stream_ = Mix_LoadMUS(path.c_str()));
+    if (!file.empty() && cue != kStreamed) loaded = (chunks_[i] = Mix_LoadWAV(path.c_str()));
+    if (!loaded)
       std::fprintf(stderr, "zindaloo: sound %s: cannot load %s: %s\n",
                    std::string(kSoundNames[i]).c_str(), path.c_str(), Mix_GetError());
   }
@@ -47,7 +44,7 @@ void SdlAudio::play(Sound s) {
 }
 
 void SdlAudio::loop(Sound s, int priority) {
-  if (open_ && s == streamed_) {
+  if (open_ && s == kStreamed) {
     Mix_PlayMusic(stream_, -1);
     return;
   }
@@ -73,7 +70,7 @@ void SdlAudio::loop(Sound s, int priority) {
 }
 
 bool SdlAudio::is_playing(Sound s) {
-  if (open_ && s == streamed_) return Mix_PlayingMusic() != 0;
+  if (open_ && s == kStreamed) return Mix_PlayingMusic() != 0;
   Mix_Chunk* c = open_ ? chunks_[idx(s)] : nullptr;
   if (!c) return false;
   for (int ch = 0; ch < kChannels; ++ch)

@@ -31,9 +31,9 @@ class SdlAudio : public Audio {
 
   bool open_ = false;
   std::array<Mix_Chunk*, idx(Sound::Count)> chunks_{};
-  // The one cue shipped compressed (the music) is streamed: decoding it whole at
-  // start-up would cost more than the rest of the start together.
-  Sound streamed_ = Sound::Count;
+  // The music is streamed from its file (decoding it whole at start-up would
+  // cost more than the rest of the start together); the effects are decoded once.
+  static constexpr Sound kStreamed = Sound::sndMusic;
   _Mix_Music* stream_ = nullptr;
   std::array<int, kLoopChannels> loop_priority_{};
 };
