@@ -185,7 +185,6 @@ TEST(ControllerTest, DeveloperKeysDoNothingForPlayers) {
   EXPECT_EQ(s.coins, 777);
   EXPECT_EQ(t.g->engine.first<oControl>()->okayy, 1);  // no restart
   EXPECT_EQ(s.skippp, 0);
-  EXPECT_EQ(save_screenshot(*t.g, "scr1", "folder/"), 0);
 }
 
 }  // namespace

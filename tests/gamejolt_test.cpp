@@ -86,7 +86,9 @@ TEST(GamejoltReplies, AnythingUnexpectedIsNoUsableReply) {
       {F::Dump, 200, "", -1, "", ""},
       {F::Dump, 503, "SUCCESS\r\n1", -1, "", ""},
       // Nesting far deeper than any reply of the API's is refused unread.
-      {F::Json, 200, R"({"response":{"success":"true","data":)" + std::string(20, '[') + "]" + "}}",
+      {F::Json, 200,
+       R"({"response":{"success":"true","data":)" + std::string(20, '[') + std::string(20, ']') +
+           "}}",
        -1, "", ""},
       {F::Json, 200, R"({"response":{"success":"true","data":"[[[[[[[[[[[[[[[[[[[["}})", 1, "",
        "[[[[[[[[[[[[[[[[[[[["},

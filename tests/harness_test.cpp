@@ -124,6 +124,13 @@ TEST_F(HarnessTest, FailuresToWriteOrReadExitNonZeroWithOneLine) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
   }
+  // A failed screenshot does not cut the trace short.
+  const fs::path trace = dir / "t.jsonl";
+  const Result r = zindaloo("--frames 5 --trace " + trace.string() +
+                            " --screenshot 2:" + (dir / "no/such/s.png").string() + save());
+  EXPECT_NE(r.code, 0);
+  std::ifstream in(trace);
+  EXPECT_EQ(std::count(std::istreambuf_iterator<char>(in), {}, '\n'), 5);
 }
 
 TEST_F(HarnessTest, DeveloperKeysAreASettingAndAMissingSaveFolderIsMade) {

@@ -93,6 +93,9 @@ TEST(SaveSafetyTest, NumbersReadWholeAndInsideTheRangeOfLong) {
       {" 42 ", 42},
       {"nan", std::nullopt},
       {"banana", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1.5kg", std::nullopt},
+      {"0x10", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_whole(c.text), c.want) << c.text;

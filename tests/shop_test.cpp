@@ -215,10 +215,12 @@ TEST_F(ShopTest, TheCornerStaysShutWhileTheRoundEndScreenCloses) {
   ASSERT_EQ(g.s.redo, 1);
   press(100, 100);
   // Held on the corner through the whole closing sequence and into the next round.
-  while (g.engine.exists<oLose>()) {
-    EXPECT_FALSE(g.engine.exists<oShop>());
-    t.run(1);
-  }
+  ASSERT_TRUE(t.run_until(
+      [&] {
+        EXPECT_FALSE(g.engine.exists<oShop>());
+        return !g.engine.exists<oLose>();
+      },
+      600));
   t.run(30);
   EXPECT_FALSE(g.engine.exists<oShop>());
   release();

@@ -91,7 +91,8 @@ class Recorder {
                    const std::function<bool(const std::string&)>& save, const OnlineView& online) {
     for (const auto& [f, file] : o_.screenshots)
       if (f == frame && !save(file)) fail("cannot make screenshot " + file);
-    if (trace_ && error_.empty()) {
+    // A trace that failed stops; another failure (a screenshot) does not stop it.
+    if (trace_ && *trace_) {
       *trace_ << dump_frame(g, frame, sounds, opened, online, &mark_).dump() << '\n';
       if (!*trace_) fail("cannot write " + *o_.trace_file);
     }
@@ -291,7 +292,7 @@ int run_game(const Options& o) {
   // The scene start draws nothing, so the canvas can follow the fitted window.
   g.sv.draw = &app.draw();
   const auto io = [&] {
-    return FrameIo{{}, {}, [&](const std::string& p) { return app.screenshots().save_png(p); }};
+    return FrameIo{{}, {}, [&](const std::string& p) { return app.save_frame(p); }};
   };
   long f = 0;
 #ifdef __EMSCRIPTEN__

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -43,13 +44,17 @@ std::optional<long> parse_whole(const char* text) {
   if (!text) return std::nullopt;
   char* end = nullptr;
   errno = 0;
+  // Only blanks may follow the number.
+  const auto rest_blank = [](const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+    return *p == '\0';
+  };
   const long whole = std::strtol(text, &end, 10);
-  if (end != text && errno == 0) {
-    while (*end == ' ' || *end == '\t' || *end == '\r') ++end;
-    if (*end == '\0') return whole;
-  }
+  if (end != text && errno == 0 && rest_blank(end)) return whole;
+  // Decimal forms only: strtod would also take hexadecimal ("0x10").
+  if (std::strpbrk(text, "xX")) return std::nullopt;
   const double d = std::strtod(text, &end);
-  if (end == text || std::isnan(d)) return std::nullopt;
+  if (end == text || std::isnan(d) || !rest_blank(end)) return std::nullopt;
   // 2^63 is the first double past LONG_MAX; casting it would overflow.
   constexpr double kLimit = 9223372036854775808.0;
   const double r = std::round(d);

@@ -60,11 +60,14 @@ class CanvasScreenshots : public Screenshots {
     return true;
   }
   void flush() {
-    if (!pending.empty() && frames && !frames->pending()) frames->redraw();
     for (const std::string& p : pending)
-      if (!canvas || !canvas->save_png(p))
-        std::fprintf(stderr, "zindaloo: cannot write %s\n", p.c_str());
+      if (!save_now(p)) std::fprintf(stderr, "zindaloo: cannot write %s\n", p.c_str());
     pending.clear();
+  }
+  // The last complete frame as PNG.
+  bool save_now(const std::string& path) {
+    if (frames && !frames->pending()) frames->redraw();
+    return canvas && canvas->save_png(path);
   }
   std::vector<std::string> pending;
 };
@@ -459,6 +462,9 @@ Audio& SdlApp::audio() {
 
 Screenshots& SdlApp::screenshots() {
   return impl_->shots;
+}
+bool SdlApp::save_frame(const std::string& path) {
+  return impl_->shots.save_now(path);
 }
 Browser& SdlApp::browser() {
   return impl_->browser;

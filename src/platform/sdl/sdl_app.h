@@ -36,7 +36,10 @@ class SdlApp {
   // presented again.
   Draw& draw();
   Audio& audio();
+  // The game's own screenshots, taken once the frame that asks is complete.
   Screenshots& screenshots();
+  // The frame last stepped, as PNG, at once; false when it cannot be written.
+  bool save_frame(const std::string& path);
   Browser& browser();
   // Drawn in the window; answers go to the sink (the engine's post).
   Dialogs& dialogs();
