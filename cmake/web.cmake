@@ -12,7 +12,6 @@ target_include_directories(zindaloo_core SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include
 target_include_directories(zindaloo_sdl SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include/SDL2")
 
 set_target_properties(zindaloo PROPERTIES SUFFIX ".html")
-target_compile_definitions(zindaloo PRIVATE ZL_SOURCE_DIR="/")
 set(L "${ZL_WEB_PREFIX}/lib")
 target_link_libraries(zindaloo PRIVATE
   "${L}/libSDL2_mixer.a" "${L}/libSDL2_image.a" "${L}/libSDL2_ttf.a" "${L}/libfreetype.a"

@@ -73,25 +73,26 @@ double height_at(const std::vector<double>& h, int pass) {
 
 }  // namespace
 
+void Bot::press(InputState& in, double x, double y, int frames) {
+  in.x = in.raw_x = x;
+  in.y = in.raw_y = y;
+  in.pressed = in.held = true;
+  hold_ = frames;
+}
+
 // Claims a reward popup once it has arrived; otherwise, once the replay
 // button has grown in, presses it and lets go over it.
 void Bot::replay(Game& g) {
   if (g.s.redo == 1) return;
   if (const oReward* r = g.engine.first<oReward>()) {
     if (r->pressed == 0 && r->in >= g.H() / 2 - 1) {
-      g.input.x = g.input.raw_x = g.W() / 2;
-      g.input.y = g.input.raw_y = g.H() / 2;
-      g.input.pressed = g.input.held = true;
-      hold_ = 1;
+      press(g.input, g.W() / 2, g.H() / 2, 1);
     }
     return;
   }
   g.engine.each<oButton>([&](oButton& b) {
     if (b.ID != oButton::kReplay || b.ts <= 0.95 || hold_ > 0) return;
-    g.input.x = g.input.raw_x = b.x;
-    g.input.y = g.input.raw_y = b.y;
-    g.input.pressed = g.input.held = true;
-    hold_ = 1;
+    press(g.input, b.x, b.y, 1);
   });
 }
 
@@ -105,10 +106,7 @@ void Bot::play(Game& g) {
   if (hold_ > 0) return;
   if (late_ > 0) {
     if (--late_ == 0) {
-      in.x = in.raw_x = kPressX;
-      in.y = in.raw_y = kPressY;
-      in.pressed = in.held = true;
-      hold_ = 1;
+      press(in, kPressX, kPressY, 1);
     }
     return;
   }
@@ -151,10 +149,7 @@ void Bot::play(Game& g) {
     if (late_ > 0) return;
     hold = 1;
   }
-  in.x = in.raw_x = kPressX;
-  in.y = in.raw_y = kPressY;
-  in.pressed = in.held = true;
-  hold_ = hold;
+  press(in, kPressX, kPressY, hold);
 }
 
 }  // namespace zl

@@ -7,6 +7,7 @@
 namespace zl {
 
 struct Game;
+struct InputState;
 
 class Bot {
  public:
@@ -19,6 +20,8 @@ class Bot {
 
  private:
   void replay(Game& g);
+  // Presses at (x, y), held for `frames` frames.
+  void press(InputState& in, double x, double y, int frames);
   int hold_ = 0;
   int late_ = 0;  // frames left before a mistimed jump
   double skill_;

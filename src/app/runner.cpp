@@ -7,7 +7,6 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/bot.h"
 #include "app/harness.h"
@@ -134,12 +133,6 @@ class Recorder {
   }
 };
 
-std::string read_file(const std::string& path, bool& ok) {
-  std::string text;
-  ok = read_regular_file(path, text);
-  return text;
-}
-
 // The working folder for screenshots; "." when it has been deleted under us.
 std::string work_dir() {
   std::error_code ec;
@@ -169,9 +162,8 @@ int run_game(const Options& o) {
 
   InputScript script;
   if (o.input_file) {
-    bool ok = false;
-    const std::string text = read_file(*o.input_file, ok);
-    if (!ok) {
+    std::string text;
+    if (!read_regular_file(*o.input_file, text)) {
       std::fprintf(stderr, "zindaloo: cannot read %s\n", o.input_file->c_str());
       return 1;
     }

@@ -16,16 +16,6 @@ class AchievementService {
   virtual void show_leaderboards() = 0;
 };
 
-// The desktop has no such service: Game Jolt trophies are its channel.
-class UnavailableAchievements : public AchievementService {
- public:
-  void sign_in() override {}
-  bool available() override { return false; }
-  void post_progress(const std::string&, double) override {}
-  void post_score(const std::string&, long) override {}
-  void show_leaderboards() override {}
-};
-
 // Headless runs and tests: remembers every call, in order.
 class RecordingAchievements : public AchievementService {
  public:

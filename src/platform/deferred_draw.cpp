@@ -24,11 +24,6 @@ bool DeferredDraw::same(const DrawCall& shown, const DrawCall& now) const {
   return moved == shown && landing_(shown) == landing_(now);
 }
 
-double DeferredDraw::text_width(const std::string& text) {
-  target_.set_font(style().font);
-  return target_.text_width(text);
-}
-
 void DeferredDraw::end_frame() {
   const std::vector<DrawCall>& now = calls();
   if (have_last_ && now.size() == last_.size() &&

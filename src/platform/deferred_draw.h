@@ -20,7 +20,6 @@ class DeferredDraw : public RecordingDraw {
 
   // Ends the recorded frame; draws it onto the target when it is new.
   void end_frame() override;
-  double text_width(const std::string& text) override;
 
   // The target holds a frame that has not been presented yet.
   bool pending() const { return pending_; }

@@ -44,6 +44,7 @@ class Draw {
   void set_alpha(double a) { style_.alpha = a; }
   void set_halign(HAlign h) { style_.halign = h; }
   void set_valign(VAlign v) { style_.valign = v; }
+  void set_style(const TextStyle& s) { style_ = s; }
   const TextStyle& style() const { return style_; }
   Colour colour() const { return style_.colour; }
 

@@ -37,6 +37,12 @@ double shop_drop(const Game& g) {
   return shop ? g.H() - shop->d : 0;
 }
 
+bool shop_row_near_view(const Game& g, double y) {
+  constexpr double kBand = 128;
+  const double top = g.screen.view.y;
+  return rgt(y, top - kBand) && rlt(y, top + g.H() + kBand);
+}
+
 double pointer_scene_x(const Game& g) {
   return g.input.x + g.screen.view.x;
 }
@@ -95,12 +101,16 @@ void oShop::late_update(Game& g) {
   d = shiftin;
   coin_frame_ = anim;
   anim += 0.2;
-  const double t = H - d;
+  const Point ok = close_point(g);
   if (g.input.released && pp == 1 &&
-      point_distance(pointer_scene_x(g), pointer_scene_y(g), 32, t + 52) < kCloseRadius) {
+      point_distance(pointer_scene_x(g), pointer_scene_y(g), ok.x, ok.y) < kCloseRadius) {
     out = 1;
     g.snd(Sound::sndClick);
   }
+}
+
+Point oShop::close_point(const Game& g) const {
+  return {32, g.H() - d + 52};
 }
 
 // Once slid all the way in, the opaque sheet fills the view, scrolled or not.
@@ -122,7 +132,8 @@ void oShop::draw(const Game& g) const {
   dr.set_valign(VAlign::Middle);
   dr.set_font(Font::fntCoins);
   dr.set_halign(HAlign::Left);
-  draw_text_shadow(dr, 32, t + 52, "OK");
+  const Point ok = close_point(g);
+  draw_text_shadow(dr, ok.x, ok.y, "OK");
   dr.set_halign(HAlign::Right);
   draw_text_shadow(dr, W - 72, t + 52, commas(s.coins));
   dr.sprite(Spr::sCoin, coin_frame_, W - 48, t + 50, 0.5, 0.5, 0, kPureWhite, 1);

@@ -3,6 +3,7 @@
 // with "OK", "SHOP" and the balance, scrolls its rows and closes from "OK".
 // It creates every row when it opens and removes them when it closes.
 #include "platform/object.h"
+#include "platform/path.h"
 #include "screens/scrolling.h"
 
 namespace zl {
@@ -28,12 +29,18 @@ class oShop : public Object {
   double anim = 0;
   KineticScroll scrolling;
 
+  // The "OK" that closes the sheet, in scene coordinates.
+  Point close_point(const Game& g) const;
+
  private:
   double coin_frame_ = 0;  // anim as this frame draws it
 };
 
 // How far below its rest position the sheet and its rows are drawn (H - d).
 double shop_drop(const Game& g);
+// Whether a row at scene height y is near enough the view to draw and take
+// taps: rows far outside it cost nothing.
+bool shop_row_near_view(const Game& g, double y);
 // The pointer in scene coordinates.
 double pointer_scene_x(const Game& g);
 double pointer_scene_y(const Game& g);

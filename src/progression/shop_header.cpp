@@ -10,7 +10,6 @@
 namespace zl {
 
 namespace {
-constexpr double kBand = 128;  // rows this far outside the view cost nothing
 constexpr double kCheckRadius = 32;
 }  // namespace
 
@@ -37,14 +36,8 @@ void oHeader::timer(Game& g, int index) {
   set_timer(countTimer, 2 * FRAME_RATE);
 }
 
-// Rows far outside the view neither draw nor take taps.
-bool oHeader::in_band(const Game& g) const {
-  const double top = g.screen.view.y, H = g.H();
-  return rgt(y, top - kBand) && rlt(y, top + H + kBand);
-}
-
 void oHeader::late_update(Game& g) {
-  if (check != 1 || !in_band(g)) return;
+  if (check != 1 || !shop_row_near_view(g, y)) return;
   GameState& s = g.s;
   shown_checked_ = s.checked;
   const double yd = y + shop_drop(g);
@@ -57,7 +50,7 @@ void oHeader::late_update(Game& g) {
 }
 
 void oHeader::draw(const Game& g) const {
-  if (!in_band(g)) return;
+  if (!shop_row_near_view(g, y)) return;
   const GameState& s = g.s;
   Draw& d = g.draw();
   const double yd = y + shop_drop(g);

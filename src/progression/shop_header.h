@@ -27,7 +27,6 @@ class oHeader : public Object {
   int amountt = 0;
 
  private:
-  bool in_band(const Game& g) const;
   int shown_checked_ = 0;  // the box as this frame draws it, before a tap
 };
 

@@ -13,7 +13,6 @@
 namespace zl {
 
 namespace {
-constexpr double kBand = 128;  // rows this far outside the view cost nothing
 constexpr double kCardHalf = 42, kCardInset = 16, kCardRadius = 16;
 constexpr double kPreviewScale = 0.390625, kTileScale = 0.28125;
 constexpr double kShadowAlpha = 0.2;
@@ -65,18 +64,12 @@ void oUnlock::refresh(Game& g) {
     for (int frame : hat_draw_order(ID)) tint[frame] = hat_tint(s, ID, frame);
 }
 
-// Rows far outside the view neither draw nor take taps.
-bool oUnlock::in_band(const Game& g) const {
-  const double top = g.screen.view.y, H = g.H();
-  return rgt(y, top - kBand) && rlt(y, top + H + kBand);
-}
-
 void oUnlock::late_update(Game& g) {
-  if (in_band(g) && tapped(g)) tap(g);
+  if (shop_row_near_view(g, y) && tapped(g)) tap(g);
 }
 
 void oUnlock::draw(const Game& g) const {
-  if (!in_band(g)) return;
+  if (!shop_row_near_view(g, y)) return;
   const double W = g.W();
   const GameState& s = g.s;
   Draw& d = g.draw();

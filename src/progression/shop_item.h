@@ -37,7 +37,6 @@ class oUnlock : public Object {
 
  private:
   void refresh(Game& g);
-  bool in_band(const Game& g) const;
   void draw_preview(const Game& g, double y) const;
   bool tapped(Game& g) const;
   void tap(Game& g);

@@ -1,7 +1,6 @@
 #pragma once
 // oControl: start-up, the intro, every round's reset, the game's timers, the
 // press capture and the developer keys. Its draw pass paints the main screen.
-#include <array>
 #include <string>
 
 #include "online/gamejolt_session.h"

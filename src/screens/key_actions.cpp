@@ -3,18 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/path.h"
 #include "progression/shop.h"
 #include "screens/button.h"
 #include "screens/lose.h"
+#include "screens/renderer.h"
 #include "world/game.h"
 
 namespace zl {
 
 namespace {
-
-struct Point {
-  double x, y;
-};
 
 // Where a click would jump: on the jumper, clear of every corner and button.
 std::optional<Point> jump_zone(Game& g) {
@@ -38,9 +36,11 @@ std::optional<Point> replay_button(Game& g) {
 std::optional<Point> escape(Game& g) {
   if (const oShop* shop = g.engine.first<oShop>()) {
     if (g.s.shop_ready != 1) return std::nullopt;
-    return Point{32, g.H() - shop->d + 52 - g.screen.view.y};
+    const Point ok = shop->close_point(g);
+    return Point{ok.x, ok.y - g.screen.view.y};
   }
-  if (g.s.start == 1 && !g.engine.exists<oLose>()) return Point{64, 64};
+  if (g.s.start == 1 && !g.engine.exists<oLose>())
+    return Point{oRenderer::kControlX, oRenderer::kControlY};
   return std::nullopt;
 }
 

@@ -14,7 +14,6 @@
 namespace zl {
 
 namespace {
-constexpr double kControlX = 64, kControlY = 64;
 constexpr double kTouchRadius = 128;  // bigger than the drawn control: easy to hit
 constexpr double kControlScale = 0.5;
 constexpr int kBlinkBelow = 5;  // seconds left from which the countdown blinks

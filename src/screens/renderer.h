@@ -9,6 +9,8 @@ namespace zl {
 class oRenderer : public Object {
  public:
   static constexpr std::string_view Kind = "oRenderer";
+  // The pause control's centre in the view.
+  static constexpr double kControlX = 64, kControlY = 64;
   std::string_view kind() const override { return Kind; }
   enum Timer { fadeTimer };
   std::string_view timer_name(int i) const override { return i == 0 ? "fadeTimer" : ""; }

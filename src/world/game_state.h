@@ -49,7 +49,7 @@ struct GameState {
 
   // Run fields (not saved).
   int ff = 1;                          // no round has ended since start-up
-  int TESTING = 1;                     // developer keys are active
+  int TESTING = 0;                     // developer keys are active
   std::string fname = "zindaloo.ini";  // the save file's name
   int streak = 0;                      // qualifying rounds in a row, for streak challenges
   double memes = 0;                    // lift of the best-score label under mode banners

@@ -52,7 +52,6 @@ void draw_text_transformed_shadow(Draw& d, double x, double y, const std::string
   d.text(x, y + kDrop, text, xscale, yscale, angle);
   d.set_colour(own);
   d.text(x, y, text, xscale, yscale, angle);
-  d.set_colour(own);
 }
 
 std::string cutoff(Draw& d, double view_w, const std::string& name, bool unlocked) {

@@ -84,11 +84,7 @@ void RecordingDraw::replay_calls(const std::vector<DrawCall>& list, Draw& t) {
       std::vector<TextOffset> offsets;
       for (std::size_t j = i; j + 1 < i + c.group; ++j)
         offsets.push_back({list[j].x - own.x, list[j].y - own.y});
-      t.set_font(own.style.font);
-      t.set_colour(own.style.colour);
-      t.set_alpha(own.style.alpha);
-      t.set_halign(own.style.halign);
-      t.set_valign(own.style.valign);
+      t.set_style(own.style);
       t.text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale,
                       own.line_sep, own.wrap_width);
       i += c.group - 1;
@@ -112,11 +108,7 @@ void RecordingDraw::replay_calls(const std::vector<DrawCall>& list, Draw& t) {
         t.round_rect(c.x, c.y, c.w, c.h, c.radius, c.colour, c.alpha);
         break;
       case DrawCall::Kind::Text:
-        t.set_font(c.style.font);
-        t.set_colour(c.style.colour);
-        t.set_alpha(c.style.alpha);
-        t.set_halign(c.style.halign);
-        t.set_valign(c.style.valign);
+        t.set_style(c.style);
         t.text(c.x, c.y, c.text, c.xscale, c.yscale, c.angle, c.line_sep, c.wrap_width);
         break;
       case DrawCall::Kind::Strip:

@@ -326,10 +326,6 @@ void SdlCanvas::set_port(Port port) {
   impl_->set_port(port);
 }
 
-double SdlCanvas::pixel_scale() const {
-  return impl_->scale;
-}
-
 bool SdlCanvas::save_png(const std::string& path) {
   Impl& m = *impl_;
   SDL_Surface* s =

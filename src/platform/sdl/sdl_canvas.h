@@ -30,7 +30,6 @@ class SdlCanvas : public Draw {
 
   // Moves the view to another part of the output (the window was resized).
   void set_port(Port port);
-  double pixel_scale() const;
   // Writes what has been drawn inside the port so far as PNG.
   bool save_png(const std::string& path);
   // The lines a text breaks into in the current font, laid out in view pixels.

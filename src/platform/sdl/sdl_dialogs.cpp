@@ -474,11 +474,7 @@ void SdlDialogs::draw(Draw& d, double view_w, double view_h) {
   }
 
   d.set_view(saved_view);
-  d.set_font(saved.font);
-  d.set_colour(saved.colour);
-  d.set_alpha(saved.alpha);
-  d.set_halign(saved.halign);
-  d.set_valign(saved.valign);
+  d.set_style(saved);
 }
 
 }  // namespace zl
