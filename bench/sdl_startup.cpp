@@ -56,6 +56,15 @@ int main(int argc, char** argv) {
       text = SDL_CreateTextureFromSurface(r, s);
       SDL_FreeSurface(s);
     }
+  // A reference that loaded less than the game would make the ratio flatter.
+  bool all = music && text;
+  for (Mix_Chunk* c : chunks) all = all && c;
+  for (TTF_Font* f : fonts) all = all && f;
+  for (SDL_Texture* t : sheets) all = all && t;
+  if (!all) {
+    std::fprintf(stderr, "zindaloo_sdl_startup: cannot load everything: %s\n", SDL_GetError());
+    return 1;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Synthesizes every Zindaloo sound effect and the background loop.
 
-    python3 tools/sound/make_sounds.py           # writes assets/sounds/*.wav + assets/sounds.json
+    python3 tools/sound/make_sounds.py           # writes assets/sounds/ (the effects as .wav, the music as .ogg) + assets/sounds.json
     python3 tools/sound/make_sounds.py sndCoin   # regenerate only the named cues
     python3 tools/sound/make_sounds.py --check   # reads them back, prints levels, fails on problems
     python3 tools/sound/make_sounds.py sndMusic --stems   # per-part levels while balancing the tune

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Records the game's real mix while the bot plays, and reports its levels.
 
-    tools/sound/record_mix.py [--seconds 30] [--out FILE.raw] [--keep]
+    tools/sound/record_mix.py [--seconds 30] [--out FILE.raw] [--binary build/zindaloo]
 
 The game runs in a window (under xvfb-run when there is no display) with SDL's disk
 audio driver, which writes exactly what the mixer sends to the sound card: signed
@@ -63,7 +63,7 @@ def main():
     pcm.frombytes(Path(raw).read_bytes())
     if sys.byteorder == "big":
         pcm.byteswap()
-    shutil.rmtree(tmp, ignore_errors=True) if not args.out else None
+    shutil.rmtree(tmp, ignore_errors=True)  # a recording asked for with --out is outside it
     peak, clipped, rms, loud = analyse(pcm)
     secs = len(pcm) / (RATE * CHANNELS)
     print(f"recorded {secs:.1f} s of the mix ({args.seconds:.0f} s of bot play after the intro)")
