@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/bot.h"
+#include "dummy_audio.h"
 #include "headless_game.h"
 #include "platform/deferred_draw.h"
 #include "platform/sdl/sdl_app.h"
@@ -278,6 +279,7 @@ void run_sdl_only(const AssetTable& assets, double n, long frames, double& cpu_m
 }  // namespace
 
 int main() {
+  zl::bench::use_dummy_audio_unless_asked();
   const AssetTable assets = bench::source_assets();
   const char* drv = SDL_getenv("SDL_RENDER_DRIVER");
   std::printf("renderer: %s\n", drv ? drv : "(SDL's default)");

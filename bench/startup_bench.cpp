@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dummy_audio.h"
 #include "save_dir.h"
 
 extern char** environ;
@@ -58,6 +59,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zl::bench::use_dummy_audio_unless_asked();
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   const zl::bench::SaveDir save;
   const std::vector<std::string> game = {ZL_GAME, "--frames", "1", "--save-dir", save.path};
