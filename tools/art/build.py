@@ -24,6 +24,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 OUT = ROOT / "assets" / "sprites"
 META = ROOT / "assets" / "sprites.json"
+KEY_ORDER = ("file", "w", "h", "frames", "cols", "parts", "part_frames", "xorig", "yorig")
 MAX_SHEET_W = 4096
 
 
@@ -110,7 +111,9 @@ def main(argv):
             for old in OUT.glob(f"{name}_[0-9][0-9].png"):
                 old.unlink()
         entry.update({"xorig": spr.xorig, "yorig": spr.yorig})
-        built[name] = entry
+        # One key order, whatever order they were filled in: a rebuild that
+        # changes nothing leaves the file byte for byte as it was.
+        built[name] = {k: entry[k] for k in KEY_ORDER if k in entry}
         print(f"{name}: {len(spr.frames)} frame(s) {spr.w}x{spr.h}")
     # Several builds may run at once: merge into the metadata under a lock.
     with open(META.with_suffix(".lock"), "w") as lock:
