@@ -19,10 +19,9 @@ std::string version_text() {
 }
 
 std::string help_text() {
-  return std::string("Zindaloo ") + kVersion +
+  return std::string("Usage: zindaloo [OPTION]... [NAME=VALUE]...\nZindaloo ") + kVersion +
          ", a one-button game: jump the swinging rope.\n"
-         "Click or tap to jump, hold to jump higher; Space or Up does the same.\n\n" +
-         kUsage +
+         "Click or tap to jump, hold to jump higher; Space or Up does the same.\n"
          "\n"
          "Options:\n"
          "  -h, --help               show this help and exit\n"

@@ -36,7 +36,7 @@ struct Options {
 Options parse_options(const std::vector<std::string>& args, std::string& error);
 // The usage lines, shown with an argument error.
 extern const char* const kUsage;
-// --help: what the game is, the usage, every option and the version.
+// --help: the usage, what the game is, every option and the version.
 std::string help_text();
 // --version: "zindaloo VERSION".
 std::string version_text();

@@ -2,11 +2,12 @@
 """Builds the desktop icon: the first jumper in mid-jump over the candy rope,
 on a rounded sky square. Writes the SVG and PNG renderings at the hicolor
 theme's usual sizes under packaging/linux/icons/ (committed, so building and
-installing need no SVG renderer).
+installing need no SVG renderer), and the window's icon, assets/icon.png.
 
 Usage: tools/art/icon.py
 """
 import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -17,6 +18,10 @@ import sprites_characters as chars  # noqa: E402
 
 APP_ID = "com.zindaloo.game"
 ICONS = HERE.parent.parent / "packaging" / "linux" / "icons" / "hicolor"
+# The game sets it on its window, for docks and window lists that do not read
+# the desktop entry; large enough for a dock on a high-density screen.
+WINDOW_ICON = HERE.parent.parent / "assets" / "icon.png"
+WINDOW_ICON_SIZE = 128
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 INK = chars.INK
 
@@ -55,7 +60,8 @@ def main():
         png = ICONS / f"{n}x{n}" / "apps" / f"{APP_ID}.png"
         png.parent.mkdir(parents=True, exist_ok=True)
         subprocess.run(["rsvg-convert", "-w", str(n), "-h", str(n), "-o", str(png), str(svg)], check=True)
-    print(f"icon: {svg.relative_to(HERE.parent.parent)} and {len(SIZES)} PNG sizes")
+    shutil.copyfile(ICONS / f"{WINDOW_ICON_SIZE}x{WINDOW_ICON_SIZE}" / "apps" / f"{APP_ID}.png", WINDOW_ICON)
+    print(f"icon: {svg.relative_to(HERE.parent.parent)} and {len(SIZES)} PNG sizes, {WINDOW_ICON.name}")
 
 
 if __name__ == "__main__":
