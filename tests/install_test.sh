@@ -95,4 +95,23 @@ grep -q '/CMakeLists.txt$' <<<"$listing" || fail "the source archive has no CMak
 if grep -E '/(build|build-[^/]*|dist|obj-[^/]*|\.git)/' <<<"$listing" | head -3 | grep .; then
   fail "the source archive carries build output"
 fi
+# Configuring elsewhere, from the source archive: fontconfig finds a font that is
+# not at its Debian path, and a font found nowhere stops configure, named.
+mkdir "$tmp/src"
+tar xzf "$(ls "$dist"/zindaloo-*-source.tar.gz)" -C "$tmp/src"
+src=$(dirname "$(find "$tmp/src" -maxdepth 2 -name CMakeLists.txt)")
+fonts_json=$src/assets/fonts.json
+cp "$fonts_json" "$tmp/fonts.json"
+sed 's#"/usr/share/fonts/truetype/comfortaa/#"/opt/elsewhere/#' "$tmp/fonts.json" >"$fonts_json"
+out=$(cmake -S "$src" -B "$tmp/src-build" -G Ninja -DZL_BUILD_TESTS=OFF 2>&1) ||
+  fail "configure failed with a font away from its Debian path: $out"
+grep -q "Font Comfortaa-Bold.ttf: /.*/Comfortaa-Bold.ttf" <<<"$out" || fail "fontconfig did not find Comfortaa: $out"
+sed 's#"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"#"/opt/elsewhere/Nowhere-Bold.ttf"#' \
+  "$tmp/fonts.json" >"$fonts_json"
+rm -rf "$tmp/src-build"
+if out=$(cmake -S "$src" -B "$tmp/src-build" -G Ninja -DZL_BUILD_TESTS=OFF 2>&1); then
+  fail "configure went on without a font"
+fi
+grep -q "The font Nowhere-Bold.ttf" <<<"$out" || fail "configure's error does not name the font: $out"
+
 echo "install test: the install, the .deb and the .tar.gz run from elsewhere; the save stays outside the data"

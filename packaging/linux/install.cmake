@@ -78,10 +78,14 @@ if(ZL_INSTALL_FONTS)
         "is not installed: install the ${family} font from your system's packages (on Debian, "
         "scripts/setup does), or configure with -DZL_INSTALL_FONTS=OFF to use ${file} at run time")
     endif()
+    set(licence ${CMAKE_SOURCE_DIR}/packaging/fonts/${family}-OFL.txt)
+    if(NOT EXISTS ${licence})
+      message(FATAL_ERROR "No licence for the font ${font}: packaging/fonts/${family}-OFL.txt "
+        "must hold its copyright notice and licence, which every copy carries")
+    endif()
     message(STATUS "Font ${font}: ${found}")
     install(FILES ${found} DESTINATION ${ZL_INSTALL_DATA_DIR}/assets/fonts COMPONENT fonts)
-    install(FILES ${CMAKE_SOURCE_DIR}/packaging/fonts/${family}-OFL.txt
-      DESTINATION ${ZL_INSTALL_DATA_DIR}/assets/fonts COMPONENT fonts)
+    install(FILES ${licence} DESTINATION ${ZL_INSTALL_DATA_DIR}/assets/fonts COMPONENT fonts)
   endforeach()
 endif()
 
