@@ -30,9 +30,9 @@ if(ZL_HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
   install(FILES ${ZL_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 endif()
 
-# Our licence and a README beside the tree; the .tar.gz carries them at its top.
+# Our licence beside the install; the .tar.gz carries it at its top with a README.
 configure_file(${ZL_LINUX}/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY)
-install(FILES LICENSE ${CMAKE_BINARY_DIR}/README.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT doc)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT doc)
 install(FILES LICENSE ${CMAKE_BINARY_DIR}/README.txt DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
 
 # fonts.json names fonts by their Debian paths. Without ZL_INSTALL_FONTS the
