@@ -26,17 +26,21 @@ struct DataDirTest : ::testing::Test {
     fs::create_directories(p);
     return p;
   }
+  // The install's data folder for an executable in bin.
+  static fs::path installed(const fs::path& bin) {
+    return (bin / kInstalledDataDir).lexically_normal();
+  }
   void mark(const fs::path& exe, const fs::path& tree) {
     std::ofstream(exe / kDataDirFile) << tree.string() << "\n";
   }
 };
 
 TEST_F(DataDirTest, EachLayoutIsFoundFromTheExecutablesFolder) {
-  const fs::path installed = folder(root / "usr/bin");
-  data(root / "usr/share/zindaloo");
-  EXPECT_EQ(data_dir(installed.string()), (root / "usr/share/zindaloo").string());
+  const fs::path bin = folder(root / "usr/bin");
+  const fs::path share = data(installed(bin));
+  EXPECT_EQ(data_dir(bin.string()), share.string());
   // SDL names a folder with a trailing separator.
-  EXPECT_EQ(data_dir(installed.string() + "/"), (root / "usr/share/zindaloo").string());
+  EXPECT_EQ(data_dir(bin.string() + "/"), share.string());
 
   const fs::path unpacked = data(root / "portable");
   EXPECT_EQ(data_dir(unpacked.string() + "/"), unpacked.string());
@@ -49,9 +53,9 @@ TEST_F(DataDirTest, EachLayoutIsFoundFromTheExecutablesFolder) {
 
 TEST_F(DataDirTest, AnInstallIgnoresAStrayBuildMarker) {
   const fs::path bin = folder(root / "prefix/bin");
-  data(root / "prefix/share/zindaloo");
+  const fs::path share = data(installed(bin));
   mark(bin, data(root / "elsewhere"));
-  EXPECT_EQ(data_dir(bin.string()), (root / "prefix/share/zindaloo").string());
+  EXPECT_EQ(data_dir(bin.string()), share.string());
 }
 
 TEST_F(DataDirTest, NoDataMeansNoFolder) {
@@ -65,7 +69,7 @@ TEST_F(DataDirTest, NoDataMeansNoFolder) {
 
 TEST_F(DataDirTest, TheOverrideWins) {
   const fs::path bin = folder(root / "prefix/bin");
-  data(root / "prefix/share/zindaloo");
+  data(installed(bin));
   EXPECT_EQ(data_dir(bin.string(), "/my/data"), "/my/data");
 }
 

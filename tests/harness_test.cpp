@@ -150,6 +150,18 @@ TEST_F(HarnessTest, DeveloperKeysAreASettingAndAMissingSaveFolderIsMade) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+// The version is the project's, and --help names it among everything else.
+TEST(OptionsTest, VersionAndHelpComeFromTheProjectVersion) {
+  Result r = zindaloo("--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, std::string("zindaloo ") + ZL_PROJECT_VERSION + "\n");
+  r = zindaloo("--help");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find(std::string("Zindaloo ") + ZL_PROJECT_VERSION), std::string::npos);
+  for (const char* option : {"--version", "--headless", "--input", "--net-lockstep"})
+    EXPECT_NE(r.out.find(std::string("      ") + option), std::string::npos) << option;
+}
+
 TEST(OptionsTest, ParsesTheHarnessAndRejectsNonsense) {
   std::string err;
   Options o =

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zindaloo: %s\n%s", error.c_str(), zl::kUsage);
     return 2;
   }
-  if (o.help) {
-    std::fputs(zl::kUsage, stdout);
+  if (o.help || o.version) {
+    std::fputs((o.help ? zl::help_text() : zl::version_text()).c_str(), stdout);
     return 0;
   }
   return zl::run_game(o);

@@ -3,14 +3,53 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "app/version.h"
+
 namespace zl {
 
 const char* const kUsage =
-    "usage: zindaloo [--platform desktop|ios|android] [--display WxH] [--headless] [--frames N]\n"
-    "                [--seed S] [--save-dir DIR] [--input FILE] [--dump-state FILE] [--trace "
-    "FILE]\n"
-    "                [--screenshot FRAME:FILE]... [--set NAME=VALUE]... [--bot] [--bot-skill P]\n"
-    "                [--net-lockstep] [launch parameters such as gjapi_username=NAME]\n";
+    "usage: zindaloo [--help] [--version] [--platform desktop|ios|android] [--display WxH]\n"
+    "                [--headless] [--frames N] [--seed S] [--save-dir DIR] [--input FILE]\n"
+    "                [--dump-state FILE] [--trace FILE] [--screenshot FRAME:FILE]...\n"
+    "                [--set NAME=VALUE]... [--bot] [--bot-skill P] [--net-lockstep]\n"
+    "                [launch parameters such as gjapi_username=NAME]\n";
+
+std::string version_text() {
+  return std::string("zindaloo ") + kVersion + "\n";
+}
+
+std::string help_text() {
+  return std::string("Usage: zindaloo [OPTION]... [NAME=VALUE]...\nZindaloo ") + kVersion +
+         ", a one-button game: jump the swinging rope.\n"
+         "Click or tap to jump, hold to jump higher; Space or Up does the same.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help               show this help and exit\n"
+         "      --version            show the version and exit\n"
+         "      --platform KIND      the kind of device emulated: desktop (default), ios or\n"
+         "                           android\n"
+         "      --display WxH        the display size the screen is fitted to\n"
+         "      --headless           run without a window or sound, as fast as possible\n"
+         "      --frames N           run N frames, then exit\n"
+         "      --seed S             seed the random numbers with S instead of the clock\n"
+         "      --save-dir DIR       keep the save and settings.ini in DIR\n"
+         "      --input FILE         play the scripted input in FILE\n"
+         "      --dump-state FILE    after the last frame, write the state as JSON to FILE\n"
+         "                           (- for standard output)\n"
+         "      --trace FILE         write the state after every frame to FILE (JSON Lines)\n"
+         "      --screenshot FRAME:FILE  save the frame FRAME as a PNG in FILE\n"
+         "      --set NAME=VALUE     override a setting of config/zindaloo.ini\n"
+         "      --bot                let the game play itself\n"
+         "      --bot-skill P        the chance, 0 to 1, that the bot times a jump right\n"
+         "      --net-lockstep       after each frame, wait for the online replies in flight\n"
+         "\n"
+         "Other arguments are launch parameters, NAME=VALUE, as a game launcher passes\n"
+         "them (gjapi_username, gjapi_token).\n"
+         "\n"
+         "Progress is kept in zindaloo.ini in the per-user data folder\n"
+         "(~/.local/share/zindaloo/zindaloo/ on Linux, %APPDATA%\\zindaloo\\zindaloo\\ on\n"
+         "Windows); settings.ini beside it holds the player's own settings.\n";
+}
 
 namespace {
 
@@ -47,6 +86,8 @@ Options parse_options(const std::vector<std::string>& args, std::string& error) 
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--bot") {

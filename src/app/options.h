@@ -28,11 +28,17 @@ struct Options {
   double bot_skill = 1;       // chance that the bot times a jump right
   bool net_lockstep = false;  // after each frame, wait for the replies in flight
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad argument returns the error text in `error`, which
 // names the option but never repeats a value given (it may be a token).
 Options parse_options(const std::vector<std::string>& args, std::string& error);
+// The usage lines, shown with an argument error.
 extern const char* const kUsage;
+// --help: the usage, what the game is, every option and the version.
+std::string help_text();
+// --version: "zindaloo VERSION".
+std::string version_text();
 
 }  // namespace zl

@@ -27,7 +27,7 @@ std::string data_dir(const std::string& exe_dir, const std::string& override_dir
   if (!override_dir.empty()) return override_dir;
   if (exe_dir.empty()) return "";
   const fs::path exe(exe_dir);
-  for (const fs::path& p : {exe / ".." / "share" / "zindaloo", exe})
+  for (const fs::path& p : {exe / kInstalledDataDir, exe})
     if (holds_data(p)) return tidy(p);
   std::ifstream marker(exe / kDataDirFile);
   std::string tree;

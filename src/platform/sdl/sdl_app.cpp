@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <alsa/error.h>
 #endif
@@ -34,6 +35,25 @@ constexpr int kMaxCatchUp = 4;
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// The desktop entry's name: as the window's class (X11) or app id (Wayland) it
+// lets docks group the window with its launcher and show the launcher's icon.
+constexpr const char* kAppId = "com.zindaloo.game";
+
+// For what does not read the desktop entry. (Windows takes the executable's
+// icon resource; a browser tab has the page's.)
+void set_window_icon(SDL_Window* window, const std::string& assets_dir) {
+  const std::string path = assets_dir + "/icon.png";
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (!icon) {
+    std::fprintf(stderr, "zindaloo: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+#endif
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
@@ -358,6 +378,15 @@ std::string SdlApp::init() {
   Impl& m = *impl_;
   // A click that focuses the window also counts as a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+#ifdef _WIN32
+  // Sharp at any scaling: Windows leaves the pixels to us (the manifest says so
+  // too), window sizes stay in points and the renderer draws every real pixel.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#elif !defined(__EMSCRIPTEN__)
+  // Read when video starts; a class the player set in the environment wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return std::string("SDL_Init failed: ") + SDL_GetError();
   m.sdl_up = true;
@@ -423,6 +452,9 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
     std::fprintf(stderr, "zindaloo: cannot open a window: %s\n", SDL_GetError());
     return;
   }
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  set_window_icon(m.window, m.assets.dir());
+#endif
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Software asked for by SDL_RENDER_DRIVER: the framebuffer hint below has to
   // be set before the window surface exists, i.e. before the first renderer.
