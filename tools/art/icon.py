@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds the desktop icon: the first jumper in mid-jump over the candy rope,
 on a rounded sky square. Writes the SVG and PNG renderings at the hicolor
 theme's usual sizes under packaging/linux/icons/ (committed, so building and
