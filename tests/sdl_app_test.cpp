@@ -48,7 +48,7 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   ASSERT_EQ(app.init(), "");
   ScreenFit fit;
   fit.view = {0, 0, 64, 96};
-  app.open_window(fit, "test");
+  ASSERT_EQ(app.open_window(fit, "test"), "");
   Draw& d = app.draw();
   const auto* frames = dynamic_cast<const DeferredDraw*>(&d);
   ASSERT_NE(frames, nullptr);
@@ -79,6 +79,33 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   EXPECT_EQ(middle(shot), (Colour{10, 200, 30}));
   EXPECT_EQ(frames->drawn(), 3) << "and so does a resize, at the new size";
   std::filesystem::remove(shot);
+}
+
+// A window or renderer that SDL cannot make ends the game at once, saying
+// why, rather than playing on where nobody sees it.
+TEST(SdlAppTest, AWindowOrRendererThatCannotBeMadeEndsTheGameWithAReason) {
+  const std::string dir =
+      std::filesystem::temp_directory_path().string() + "/zl_nowin_" + std::to_string(getpid());
+  for (const std::string fault : {"window", "renderer"}) {
+    SCOPED_TRACE(fault);
+    // The fault library comes first, even before a sanitizer's runtime.
+    const std::string cmd = "ZL_FAULT=" + fault +
+                            " LD_PRELOAD=" ZL_NO_WINDOW
+                            " ASAN_OPTIONS=verify_asan_link_order=0 SDL_VIDEODRIVER=offscreen "
+                            "SDL_AUDIODRIVER=dummy " ZL_BINARY " --frames 600 --save-dir " +
+                            dir + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string want = fault == "window" ? "zindaloo: cannot open a window: Couldn't create"
+                                               : "zindaloo: cannot draw in the window: Couldn't";
+    EXPECT_NE(out.find(want), std::string::npos) << out;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -146,13 +146,12 @@ int run_game(const Options& o) {
   const char* env_root = std::getenv("ZINDALOO_DATA_DIR");
   const std::string root = data_dir(executable_dir(), env_root ? env_root : "");
   if (root.empty()) {
-    std::fprintf(stderr, "zindaloo: no game data beside %s (set ZINDALOO_DATA_DIR)\n",
-                 executable_dir().c_str());
+    tell_fatal("no game data beside " + executable_dir() + " (set ZINDALOO_DATA_DIR)");
     return 1;
   }
   AssetTable assets;
   if (std::string err = assets.load(root + "/assets"); !err.empty()) {
-    std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
+    tell_fatal(err);
     return 1;
   }
   const std::string chosen = o.save_dir ? *o.save_dir : user_data_dir();
@@ -266,7 +265,7 @@ int run_game(const Options& o) {
 
   SdlApp app(assets);
   if (std::string err = app.init(); !err.empty()) {
-    std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
+    tell_fatal(err);
     return 1;
   }
   LoggedDialogs dialogs(app.dialogs());
@@ -280,7 +279,11 @@ int run_game(const Options& o) {
   });
   const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
   setup(g, dw, dh);
-  app.open_window(g.screen, "Zindaloo");
+  // A game nobody can see must not play on: it ends, saying why.
+  if (std::string err = app.open_window(g.screen, "Zindaloo"); !err.empty()) {
+    tell_fatal(err);
+    return 1;
+  }
   // The scene start draws nothing, so the canvas can follow the fitted window.
   g.sv.draw = &app.draw();
   const auto io = [&] {
