@@ -197,7 +197,10 @@ void run_game(const AssetTable& assets, Figures& fig) {
   g.save_dir = save.path;
   prepare(g);
   start_game(g);
-  app.open_window(g.screen, "Zindaloo bench");
+  if (std::string err = app.open_window(g.screen, "Zindaloo bench"); !err.empty()) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    std::exit(1);
+  }
   g.sv.draw = &app.draw();
   const auto* frames = dynamic_cast<const DeferredDraw*>(g.sv.draw);
   Bot bot;

@@ -9,6 +9,7 @@
 
 #include "fake_gamejolt.h"
 #include "platform/gamejolt_client.h"
+#include "platform/url.h"
 #include "round/controller.h"
 #include "round/settle.h"
 #include "screens/lose.h"
@@ -105,6 +106,38 @@ TEST(GamejoltReplies, AnythingUnexpectedIsNoUsableReply) {
       R"({"response":{"success":"false","message":")" + std::string(100000, 'x') + "\"}}");
   EXPECT_EQ(big.status, 0);
   EXPECT_LE(big.error.size(), 500u);
+}
+
+// A server that echoes the request back in its error text: the key, the
+// token (as sent and percent-encoded) and the signature never show.
+TEST(GamejoltReplies, AnEchoedSecretIsMaskedAndTextsComeOutAsUtf8) {
+  HttpClient http;
+  GamejoltClient gj(http);
+  gj.setup("4242", kKey, "http://127.0.0.1:9/api/");
+  const std::string token = "utok 9&f8e7";
+  const int h = gj.login("alice", token);
+  const std::string url = gj.signed_url(
+      "users/auth/",
+      {{"game_id", "4242"}, {"username", "alice"}, {"user_token", token}, {"format", "json"}});
+  const std::string sig = url.substr(url.rfind('=') + 1);
+  const std::string echo = "bad request " + url + " key " + kKey + " token " + token;
+  gj.take_reply(
+      gj.reply_event(h, 200, R"({"response":{"success":"false","message":")" + echo + "\"}}"));
+  const std::string shown = gj.reply_error();
+  for (const std::string& secret : {std::string(kKey), token, percent_encode(token), sig})
+    EXPECT_EQ(shown.find(secret), std::string::npos) << secret << " in " << shown;
+  EXPECT_NE(shown.find("bad request http://127.0.0.1:9/api/users/auth/"), std::string::npos);
+  EXPECT_NE(shown.find("[hidden]"), std::string::npos);
+  gj.discard_reply();
+  http.finish_all(2000);
+
+  // Bytes that are not UTF-8, and a cut through a character, come out replaced.
+  const auto bad =
+      GamejoltClient::parse_reply(GamejoltClient::Format::Dump, 200, "FAILURE\nno \xff\xfe item");
+  EXPECT_EQ(bad.error, "no \xef\xbf\xbd\xef\xbf\xbd item");
+  const auto cut = GamejoltClient::parse_reply(GamejoltClient::Format::Dump, 200,
+                                               "FAILURE\n" + std::string(499, 'x') + "\xc3\xa9");
+  EXPECT_EQ(cut.error, std::string(499, 'x') + "\xef\xbf\xbd");
 }
 
 struct GamejoltLink : ::testing::Test {
@@ -248,10 +281,19 @@ TEST_F(GamejoltLink, LoginsThroughTheLKeyAreCountedAndLogoutForgetsTheAccount) {
 TEST_F(GamejoltLink, RefusedOrUnansweredLoginShowsWhyAndStartsOver) {
   struct Case {
     bool dead_server;
+    std::string body;  // the service's answer, when not its own
     std::string shown;
   };
-  for (const Case& c : {Case{false, "No such user with the credentials passed in could be found."},
-                        Case{true, "Could not reach Game Jolt. Please try again later."}}) {
+  const Case cases[] = {
+      {false, "", "No such user with the credentials passed in could be found."},
+      // Refused without a text: the service answered, the network is fine.
+      {false, R"({"response":{"success":"false"}})",
+       "Game Jolt refused the login. Please check your user name and token, then press L to try "
+       "again."},
+      {true, "", "Could not reach Game Jolt. Please try again later."},
+  };
+  for (const Case& c : cases) {
+    if (!c.body.empty()) fake.set_body("users/auth/", c.body);
     auto t = game(PlatformKind::Desktop, {}, c.dead_server);
     t->run(1);
     login(*t, "mallory", "guess");
@@ -262,7 +304,125 @@ TEST_F(GamejoltLink, RefusedOrUnansweredLoginShowsWhyAndStartsOver) {
     EXPECT_EQ(t->dialogs.prompts.back(), kUserPrompt);
     EXPECT_EQ(t->dialogs.prompts.size(), 3u);
   }
-  EXPECT_EQ(resources(), std::vector<std::string>{"users/auth/"});
+  EXPECT_EQ(resources(), (std::vector<std::string>{"users/auth/", "users/auth/"}));
+}
+
+// Names and tokens go to the service exactly as given, however long; only the
+// welcome shows a long name shortened.
+TEST_F(GamejoltLink, LongNamesAndTokensAreSentWhole) {
+  const std::string name = "a_user_name_of_forty_two_characters_long_x";
+  const std::string token = std::string(300, 't');
+  ASSERT_EQ(name.size(), 42u);
+  fake.add_user(name, token);
+  const std::string shown = welcome(name.substr(0, 32) + "...");
+  {
+    auto t = game();
+    t->run(1);
+    login(*t, name, token);
+    EXPECT_TRUE(t->gamejolt.logged_in());
+    EXPECT_EQ(t->gamejolt.user_name(), name);
+    EXPECT_EQ(t->dialogs.messages, std::vector<std::string>{shown});
+  }
+  {
+    auto t = game(PlatformKind::Desktop, {{"gjapi_username", name}, {"gjapi_token", token}});
+    ASSERT_TRUE(settle(*t));
+    t->run(1);
+    EXPECT_EQ(t->dialogs.messages, std::vector<std::string>{shown});
+  }
+  for (const auto& r : fake.requests()) {
+    EXPECT_EQ(r.params.at("username"), name) << r.resource;
+    if (r.resource != "data-store/") {
+      EXPECT_TRUE(r.success) << r.resource << ": " << r.message;
+    }
+  }
+  EXPECT_EQ(fake.requests("sessions/open/").size(), 2u);
+}
+
+// Only what cannot be a name or a token is refused, with a message saying so.
+TEST_F(GamejoltLink, InputThatCannotBeANameIsRefusedWithAClearMessage) {
+  struct Case {
+    std::string name, token;
+    bool sent;
+  };
+  const Case cases[] = {
+      {std::string(1000, 'n'), "tok", true},
+      {std::string(1001, 'n'), "tok", false},
+      {"bob\x01", "tok", false},
+      {"bob", "to\nk", false},
+      {"bob", std::string(1001, 't'), false},
+      {"b\u00f6b \u2713", "t#k", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 8) + " / " + c.token.substr(0, 8));
+    auto t = game();
+    t->run(1);
+    const auto before = fake.requests().size();
+    input(*t, "key L");
+    answer(*t, c.name);
+    if (t->dialogs.take_open() == -1 && !c.sent) {
+      // Refused at the name: no token asked for.
+      ASSERT_EQ(t->dialogs.messages.size(), 1u);
+      EXPECT_NE(t->dialogs.messages[0].find("cannot be a Game Jolt user name"), std::string::npos);
+    } else {
+      t->g->engine.post(
+          {AsyncEvent::Kind::Dialog, control(*t).link.asyncdialog[1], true, c.token, 0});
+      t->run(1);
+      if (!c.sent) {
+        ASSERT_EQ(t->dialogs.messages.size(), 1u);
+        EXPECT_NE(t->dialogs.messages[0].find("cannot be a Game Jolt user token"),
+                  std::string::npos);
+      }
+    }
+    ASSERT_TRUE(settle(*t));
+    EXPECT_EQ(fake.requests().size() - before, c.sent ? 1u : 0u);
+    if (c.sent) {
+      EXPECT_EQ(fake.requests().back().params.at("username"), c.name);
+    }
+    input(*t, "key L");  // and L starts over
+    EXPECT_EQ(t->dialogs.prompts.back(), kUserPrompt);
+  }
+  // From the launcher: not linked, and said so; the session still opens.
+  auto t = game(PlatformKind::Desktop, {{"gjapi_username", "bob\x1b[2J"}, {"gjapi_token", "tok"}});
+  ASSERT_TRUE(settle(*t));
+  t->run(1);
+  EXPECT_FALSE(t->gamejolt.logged_in());
+  ASSERT_EQ(t->dialogs.messages.size(), 1u);
+  EXPECT_NE(t->dialogs.messages[0].find("launcher passed a user name or token that cannot be one"),
+            std::string::npos);
+  EXPECT_EQ(fake.requests().back().resource, "sessions/open/");
+  EXPECT_EQ(fake.requests().back().params.at("username"), "");
+}
+
+// R restarts the scene: the link made with L stays, and so do its pings.
+TEST_F(GamejoltLink, ASceneRestartKeepsTheLinkAndThePings) {
+  fake.add_user("alice", "tok");
+  for (const bool launched : {false, true}) {
+    SCOPED_TRACE(launched);
+    const Launch launch =
+        launched ? Launch{{"gjapi_username", "alice"}, {"gjapi_token", "tok"}} : Launch{};
+    auto t = std::make_unique<TestGame>(PlatformKind::Desktop, [&](Game& g) {
+      fake.configure(g);
+      g.settings.set("TESTING", "1");
+      g.launch = launch;
+    });
+    t->run(300);
+    if (!launched) login(*t, "alice", "tok");
+    ASSERT_TRUE(settle(*t));
+    ASSERT_TRUE(t->gamejolt.logged_in());
+    const auto opened = fake.requests("sessions/open/").size();
+    const auto pings = fake.requests("sessions/ping/").size();
+    input(*t, "key R");
+    t->run(1);
+    EXPECT_TRUE(t->gamejolt.logged_in());
+    EXPECT_EQ(control(*t).timer_left(oControl::pingTimer), 30 * FRAME_RATE - 1);
+    t->run(30 * FRAME_RATE);
+    ASSERT_TRUE(settle(*t));
+    const auto after = fake.requests("sessions/ping/");
+    ASSERT_EQ(after.size(), pings + 1);
+    EXPECT_EQ(after.back().params.at("username"), "alice");
+    EXPECT_TRUE(after.back().success) << after.back().message;
+    EXPECT_EQ(fake.requests("sessions/open/").size(), opened);  // the same session
+  }
 }
 
 TEST_F(GamejoltLink, CancelledOrEmptyAnswersLeaveNothingPending) {

@@ -43,11 +43,10 @@ TEST(InputStateTest, AKeyHoldsThePointerWhereItPressedUntilItLetsGo) {
   in.device_move(10, 20, 30, 40);
   in.proxy_press("SPACE", 320, 480);
   EXPECT_DOUBLE_EQ(in.y, 480);
-  in.proxy_release("SPACE");  // a key tapped within one frame: held for two
-  in.end_frame();
-  EXPECT_TRUE(in.held);
+  in.proxy_release("SPACE");  // a key tapped within one frame: held for one, like a click
   in.end_frame();
   EXPECT_TRUE(in.released);
+  EXPECT_FALSE(in.held);
   in.end_frame();
   in.proxy_press("SPACE", 320, 480);
   in.end_frame();

@@ -202,6 +202,25 @@ TEST_F(OnlineHarness, CredentialsBesideTheExecutableLogIn) {
   EXPECT_EQ(j["dialogs"][0]["text"].get<std::string>().substr(0, 9), "Hey, bob!");
 }
 
+// Bytes that are not UTF-8 from the launcher, as parameters or in its file,
+// never end the run: they reach the dump, the screen and the service replaced.
+TEST_F(OnlineHarness, ANameThatIsNotUtf8IsCleanedNotFatal) {
+  // "a", an e acute, a stray byte and half a character.
+  const Result r =
+      run_headless(ZL_BINARY,
+                   "--net-lockstep --frames 30 --dump-state - "
+                   "\"gjapi_username=$(printf 'a\\303\\251\\377\\303')\" gjapi_token=x" +
+                       server() + save("s"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  const json j = dump(r);
+  const std::string cleaned = "a\u00e9\ufffd\ufffd";
+  ASSERT_EQ(fake.requests("sessions/open/").size(), 1u);
+  EXPECT_EQ(fake.requests("sessions/open/")[0].params.at("username"), cleaned);
+  ASSERT_EQ(j["dialogs"].size(), 1u);
+  EXPECT_EQ(j["dialogs"][0]["text"].get<std::string>().substr(0, 6 + cleaned.size()),
+            "Hey, " + cleaned + "!");
+}
+
 TEST_F(OnlineHarness, AnEmptyRootStaysOffline) {
   const Result r =
       run_headless(ZL_BINARY, "--net-lockstep --frames 30 --dump-state - gjapi_username=x" +

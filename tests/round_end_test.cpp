@@ -129,6 +129,35 @@ TEST_F(RoundEndFlow, ButtonsFireOnlyOnceGrownAndOnlyReleasedOverThem) {
   EXPECT_EQ(g.s.dirr, -1);
 }
 
+// Share (radius 64) and replay (radius 128) overlap at (320, 680): a press
+// there holds in and fires only the one drawn on top, however short it is.
+TEST(RoundEndButtonsTest, APressWhereButtonsOverlapFiresOnlyTheTopOne) {
+  for (int held : {0, 1, 6}) {
+    SCOPED_TRACE(held);
+    test::TestGame t;
+    Game& g = *t.g;
+    t.run(260);
+    ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " down 320 700\n" +
+                             std::to_string(t.frame + 1) + " up\n"),
+              "");
+    ASSERT_TRUE(t.run_until([&] { return g.engine.exists<oLose>(); }, 200));
+    t.run(FRAME_RATE / 2 + 20);  // the buttons have grown in
+    t.script = InputScript();
+    ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " down 320 680\n" +
+                             std::to_string(t.frame + held) + " up\n"),
+              "");
+    int presses = 0;
+    for (int i = 0; i < held + 3; ++i) {
+      t.run(1);
+      const auto& cues = t.audio.played_this_frame();
+      presses += static_cast<int>(std::count(cues.begin(), cues.end(), Sound::sndPress));
+    }
+    EXPECT_EQ(g.s.redo, 1);
+    EXPECT_TRUE(t.browser.opened.empty());
+    EXPECT_EQ(presses, 1);
+  }
+}
+
 TEST_F(RoundEndFlow, ModeButtonWrapsAndShowsItsBanner) {
   trip();
   t.run(FRAME_RATE / 2 + 20);

@@ -291,6 +291,28 @@ TEST(CoinTest, NoCoinIsThrownOnceTheRoundHasEnded) {
   EXPECT_EQ(t.g->engine.count<oCoin>(), 0);
 }
 
+// Whatever ends the round, a round that beats the best leaves exactly its
+// score as the best; in Hangtime the last point comes in the tripping frame.
+TEST(BestTest, ARecordRoundLeavesItsOwnScoreAsTheBestInEveryMode) {
+  for (int mode = 0; mode < kModes; ++mode) {
+    test::TestGame t;
+    Game& g = *t.g;
+    g.s.mode = mode;
+    t.run(kReady);
+    reset(g);
+    t.run(3);
+    Bot bot(mode == kHangtime ? 0 : 0.8, 3);  // skill 0: jumps too late, trips in the air
+    t.bot = &bot;
+    ASSERT_TRUE(t.run_until([&] { return g.engine.exists<oLose>(); }, 30000)) << mode;
+    ASSERT_GT(g.s.scr, 0) << mode;
+    EXPECT_EQ(g.s.hi[mode], g.s.scr) << "mode " << mode;
+    EXPECT_EQ(g.s.best, 1) << mode;
+    if (mode == kHangtime) {
+      EXPECT_EQ(g.engine.first<oPlayer>()->grounded, 0);
+    }
+  }
+}
+
 TEST_F(RoundTest, InvisibleRopeFadesAfterTheFirstJumpButItsKnobsStay) {
   ready(4);
   Bot bot;

@@ -24,18 +24,16 @@ struct ScrollRig {
     in.end_frame();
   }
   void press(double y, double x = 0) {
-    in.pressed = true;
-    hold(y, x);
+    in.device_move(x, y, x, y);
+    in.device_press();
+    step();
   }
   void hold(double y, double x = 0) {
-    in.held = true;
-    in.raw_y = y;
-    in.raw_x = x;
+    in.device_move(x, y, x, y);
     step();
   }
   void release() {
-    in.held = false;
-    in.released = true;
+    in.device_release();
     step();
   }
   // How far the view top moves in each of n frames without a press.
@@ -71,7 +69,7 @@ TEST(ScrollTest, PauseAndReversalReanchor) {
   // Each held position with the view's move in that frame.
   const std::vector<std::pair<double, double>> steps = {
       {490, 10},   // up: the view top grows
-      {480, 0},    // re-anchors after the press frame's direction
+      {480, 10},   // the press set no direction: nothing to re-anchor after
       {470, 10},   //
       {470, 0},    // still
       {460, 0},    // re-anchors after the pause
@@ -89,11 +87,78 @@ TEST(ScrollTest, PauseAndReversalReanchor) {
   ScrollRig s;
   s.press(500);
   s.hold(490);
-  s.hold(480);
+  s.hold(490);
+  s.hold(480);  // re-anchors after the pause
   s.hold(460);  // anchor 480
   const double before = s.view.y;
   s.hold(490);
   EXPECT_DOUBLE_EQ(s.view.y - before, -30);
+}
+
+// A finger moving at an even speed, seen through a display of `ratio` device
+// pixels per view pixel, reporting in some frames only (pattern: reports per
+// frame, repeated). The content must move exactly as far as the finger.
+TEST(ScrollTest, ADragMovesTheContentOneToOneWhateverTheRatioAndReportRate) {
+  struct Case {
+    double ratio, device_px_per_frame;
+    std::vector<int> reports;
+  };
+  const std::vector<Case> cases = {
+      {1, 12, {1}},          {3, 12, {1}},        {2.625, 7, {1}},
+      {1, 10, {0, 1}},       {3, 9, {0, 0, 1}},   {1, 6, {2, 0, 1, 0, 0, 1, 3}},
+      {2.625, 5, {1, 0, 2}}, {0.5, 4, {1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", " + std::to_string(c.device_px_per_frame) +
+                 " px a frame");
+    ScrollRig r;
+    const double start = 1500;  // device pixels
+    const auto at = [&](double device_y) { return device_y / c.ratio; };
+    r.in.device_move(0, at(start), 0, start);
+    r.in.device_press();
+    r.step();
+    double finger = start;
+    for (int f = 0; f < 84; ++f) {  // the last frame of every pattern reports
+      finger -= c.device_px_per_frame;
+      // A frame's reports: the last one gives its place; none, no news.
+      if (c.reports[f % c.reports.size()] > 0) r.in.device_move(0, at(finger), 0, finger);
+      r.step();
+    }
+    const double moved = at(start) - at(finger);
+    EXPECT_NEAR(r.view.y - 1000, moved, 1.0);
+    // The glide takes the finger's speed per frame, not per report.
+    EXPECT_NEAR(r.k.axis[0].momentum, at(c.device_px_per_frame) / 2, 1e-9);
+  }
+}
+
+TEST(ScrollTest, APressNeverStartsAGlideAndARealPauseStillReanchors) {
+  // A drag that ends at 500, then a click at 700 down and up in one frame.
+  ScrollRig r;
+  r.press(800);
+  for (double y = 750; y >= 500; y -= 50) r.hold(y);
+  r.hold(500);
+  r.release();
+  const double rest = r.view.y;
+  ASSERT_DOUBLE_EQ(rest, 1300);
+  r.in.device_move(0, 700, 0, 700);
+  r.in.device_press();
+  r.in.device_release();
+  for (int i = 0; i < 20; ++i) r.step();
+  EXPECT_DOUBLE_EQ(r.view.y, rest);
+
+  // The pointer rests, reporting nothing, for a tenth of a second: a pause.
+  ScrollRig p;
+  p.press(500);
+  p.hold(480);
+  for (int i = 0; i < 6; ++i) p.step();
+  const double before = p.view.y;
+  p.hold(470);  // re-anchors
+  EXPECT_DOUBLE_EQ(p.view.y, before);
+  p.hold(460);
+  EXPECT_DOUBLE_EQ(p.view.y, before + 10);
+  // Let go after a pause: no glide.
+  for (int i = 0; i < 6; ++i) p.step();
+  EXPECT_EQ(p.glide(5), std::vector<double>(5, 0));
 }
 
 TEST(ScrollTest, GlideSlowsByOnePixelAFrame) {
@@ -123,7 +188,7 @@ TEST(ScrollTest, OvershootEasesBackOnlyWhenPushedFurther) {
   // Far bound 2000 - 960 = 1040; the drag ends 12 px past it.
   const auto overshoot = [](ScrollRig& r) {
     r.bottom = 2000;
-    r.view.y = 1018;
+    r.view.y = 1008;
     r.press(500);
     r.hold(490);
     r.hold(480);

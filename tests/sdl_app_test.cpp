@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/deferred_draw.h"
+#include "screens/scrolling.h"
 #include "test_game.h"
 
 namespace zl {
@@ -48,7 +50,7 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   ASSERT_EQ(app.init(), "");
   ScreenFit fit;
   fit.view = {0, 0, 64, 96};
-  app.open_window(fit, "test");
+  ASSERT_EQ(app.open_window(fit, "test"), "");
   Draw& d = app.draw();
   const auto* frames = dynamic_cast<const DeferredDraw*>(&d);
   ASSERT_NE(frames, nullptr);
@@ -79,6 +81,94 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   EXPECT_EQ(middle(shot), (Colour{10, 200, 30}));
   EXPECT_EQ(frames->drawn(), 3) << "and so does a resize, at the new size";
   std::filesystem::remove(shot);
+}
+
+// The window reports the pointer in its own pixels; a drag on scrolling
+// content still moves it 1:1 with the finger in view units, whatever the
+// window's pixels per view pixel and however often the pointer reports.
+TEST(SdlAppTest, ADragFollowsTheFingerAtEveryWindowScaleAndReportRate) {
+  struct Env {
+    const char* name;
+    const char* was = getenv(name);
+    std::string before = was ? was : "";
+    Env(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
+    ~Env() { was ? setenv(name, before.c_str(), 1) : unsetenv(name); }
+  };
+  const Env video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
+  struct Case {
+    double ratio;  // window pixels per view pixel
+    int every;     // the pointer reports every so many frames
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 1}, Case{2.625, 1}, Case{3, 2}, Case{2, 3}}) {
+    SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", every " + std::to_string(c.every));
+    SdlApp app(test::assets());
+    ASSERT_EQ(app.init(), "");
+    ScreenFit fit;
+    fit.view = {0, 0, 100, 200};
+    fit.window_set = true;
+    fit.window = {0, 0, 100 * c.ratio, 200 * c.ratio};
+    ASSERT_EQ(app.open_window(fit, "drag"), "");
+    KineticScroll k;
+    k.enable_scrolling();
+    Rect view{0, 1000, 100, 200};
+    InputState input;
+    const auto at = [&](double view_y) { return static_cast<int>(std::lround(view_y * c.ratio)); };
+    const auto push = [](Uint32 type, int x, int y) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+      } else {
+        e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      }
+      SDL_PushEvent(&e);
+    };
+    double finger = 180;  // view units, 2.5 a frame upwards
+    long frame = 0;
+    app.run(
+        input,
+        [&](bool) {
+          k.scroll(input, view, 0, 0, 100, 5000, 2, KineticScroll::kVertical);
+          // What the pointer does next arrives before the next frame.
+          if (frame == 0) push(SDL_MOUSEBUTTONDOWN, at(50), at(finger));
+          if (frame > 0 && frame <= 48) {
+            finger -= 2.5;
+            if (frame % c.every == 0) push(SDL_MOUSEMOTION, at(50), at(finger));
+          }
+          ++frame;
+          return true;
+        },
+        51);
+    EXPECT_NEAR(view.y - 1000, 180 - finger, 1.0);
+  }
+}
+
+// A window or renderer that SDL cannot make ends the game at once, saying
+// why, rather than playing on where nobody sees it.
+TEST(SdlAppTest, AWindowOrRendererThatCannotBeMadeEndsTheGameWithAReason) {
+  const std::string dir =
+      std::filesystem::temp_directory_path().string() + "/zl_nowin_" + std::to_string(getpid());
+  for (const std::string fault : {"window", "renderer"}) {
+    SCOPED_TRACE(fault);
+    // The fault library comes first, even before a sanitizer's runtime.
+    const std::string cmd = "ZL_FAULT=" + fault +
+                            " LD_PRELOAD=" ZL_NO_WINDOW
+                            " ASAN_OPTIONS=verify_asan_link_order=0 SDL_VIDEODRIVER=offscreen "
+                            "SDL_AUDIODRIVER=dummy " ZL_BINARY " --frames 600 --save-dir " +
+                            dir + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string want = fault == "window" ? "zindaloo: cannot open a window: Couldn't create"
+                                               : "zindaloo: cannot draw in the window: Couldn't";
+    EXPECT_NE(out.find(want), std::string::npos) << out;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "platform/deferred_draw.h"
 #include "test_game.h"
+#include "world/text.h"
 
 namespace zl {
 namespace {
@@ -122,40 +124,74 @@ TEST(SdlCanvasTest, LineBreaksAndWidthsDoNotDependOnTheWindow) {
 // An outlined block drawn from the cache looks like its copies drawn one by
 // one: the same pixels covered, and colours within a few levels at the
 // antialiased edges (where the copies blend onto each other in another order).
-TEST(SdlCanvasTest, CachedOutlineMatchesTheCopiesDrawnOneByOne) {
-  const std::vector<TextOffset> outline = {{-4, -4}, {-4, 0}, {-4, 4}, {0, -4}, {0, 0},
-                                           {0, 4},   {4, -4}, {4, 0},  {4, 4}};
+// The long texts' outline is closed round every glyph and as wide as the
+// copies reach (4 px), not wider at the corners, with the text itself where
+// and as large as without it; drawn again, it comes from the cache the same.
+TEST(SdlCanvasTest, TheOutlineIsClosedAsWideAsItsCopiesAndKeepsTheText) {
+  const std::vector<TextOffset> outline = offset_grid(4, -4, 4, -4, 4);
   const std::string text = "Challenge 3 of 50##Score at least 10 points in Classic Mode.";
+  const Colour bg{90, 160, 220}, ink{250, 250, 240};
   for (double scale : {1.0, 575.0 / 750.0}) {
-    auto style = [](SdlCanvas& c) {
+    SCOPED_TRACE(scale);
+    auto style = [&](SdlCanvas& c) {
       c.set_font(Font::fntText);
       c.set_halign(HAlign::Center);
       c.set_valign(VAlign::Top);
-      c.rect(0, 0, 640, 960, Colour{90, 160, 220}, 1);
-      c.set_colour(Colour{250, 250, 240});
+      c.rect(0, 0, 640, 960, bg, 1);
+      c.set_colour(ink);
     };
-    const Shot cached = draw_at(640, 960, scale, [&](SdlCanvas& c) {
+    const Shot body = draw_at(640, 960, scale, [&](SdlCanvas& c) {
+      style(c);
+      c.text(320.5, 300, text, 1, 1, 0, 32, 576);
+    });
+    const Shot lined = draw_at(640, 960, scale, [&](SdlCanvas& c) {
       style(c);
       c.text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
-      c.text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);  // from the cache
     });
-    const Shot copies = draw_at(640, 960, scale, [&](SdlCanvas& c) {
+    const Shot again = draw_at(640, 960, scale, [&](SdlCanvas& c) {
       style(c);
-      c.Draw::text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
-      c.Draw::text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
+      c.text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
+      style(c);  // painted over, then drawn from the cache
+      c.text_shadowed(320.5, 300, text, kShadowGrey, outline, 1, 1, 32, 576);
     });
-    ASSERT_EQ(cached.px.size(), copies.px.size());
-    int worst = 0;
-    std::size_t inked = 0;
-    for (std::size_t i = 0; i < cached.px.size(); ++i)
-      for (int sh = 0; sh < 24; sh += 8) {
-        const int d = std::abs(static_cast<int>((cached.px[i] >> sh) & 255) -
-                               static_cast<int>((copies.px[i] >> sh) & 255));
-        worst = std::max(worst, d);
+    ASSERT_EQ(body.px.size(), lined.px.size());
+    const auto off = [](Colour a, Colour b) {
+      return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    const int w = body.w, h = body.h;
+    std::vector<bool> inked(body.px.size());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) inked[y * w + x] = off(body.at(x, y), bg) > 64;
+    // Whether an inked body pixel lies within `reach` output pixels.
+    const auto near_ink = [&](int x, int y, double reach) {
+      const int r = static_cast<int>(std::ceil(reach));
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          const int px = x + dx, py = y + dy;
+          if (px >= 0 && py >= 0 && px < w && py < h && inked[py * w + px] &&
+              dx * dx + dy * dy <= reach * reach)
+            return true;
+        }
+      return false;
+    };
+    const double width = 4 * scale;
+    int gaps = 0, beyond = 0, moved = 0, inked_count = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Colour c = lined.at(x, y);
+        if (inked[y * w + x]) ++inked_count;
+        // Full ink stays full ink: the text keeps its place and size.
+        if (off(body.at(x, y), ink) < 8 && off(c, ink) > 8) ++moved;
+        // Clear of the text's own edge and well inside the outline: solid.
+        if (off(body.at(x, y), bg) < 8 && off(c, kShadowGrey) > 48 && near_ink(x, y, width - 1.5))
+          ++gaps;
+        if (off(c, bg) > 48 && !near_ink(x, y, width + 1.5)) ++beyond;
       }
-    for (std::uint32_t p : cached.px) inked += p != cached.px[0];
-    EXPECT_LE(worst, 48) << scale;
-    EXPECT_GT(inked, 10000u) << scale;  // the text was drawn at all
+    EXPECT_GT(inked_count, 5000);
+    EXPECT_EQ(gaps, 0) << "light gaps inside the outline";
+    EXPECT_EQ(beyond, 0) << "outline wider than its copies";
+    EXPECT_EQ(moved, 0);
+    EXPECT_TRUE(again.px == lined.px);
   }
 }
 

@@ -35,27 +35,24 @@ struct ShopTest : ::testing::Test {
   }
 
   void press(double x, double y) {
-    g.input.x = g.input.raw_x = x;
-    g.input.y = g.input.raw_y = y;
-    g.input.pressed = g.input.held = true;
+    g.input.device_move(x, y, x, y);
+    g.input.device_press();
     t.run(1);
   }
   void move(double x, double y) {
-    g.input.x = g.input.raw_x = x;
-    g.input.y = g.input.raw_y = y;
+    g.input.device_move(x, y, x, y);
     t.run(1);
   }
   void release() {
-    g.input.held = false;
-    g.input.released = true;
+    g.input.device_release();
     t.run(1);
   }
-  // A finger rests a frame or two; a one-frame tap would also carry the
-  // distance from the last press into a glide.
+  // Down and up in one frame, as a quick click or a touchpad tap comes.
   void tap(double x, double y) {
-    press(x, y);
-    t.run(1);
-    release();
+    g.input.device_move(x, y, x, y);
+    g.input.device_press();
+    g.input.device_release();
+    t.run(2);
   }
   // Holds the corner until the sheet is in place, then lets go there.
   void open() {
@@ -291,6 +288,26 @@ TEST_F(ShopTest, TappingTheItemInUseClicksAndSavesAgain) {
   EXPECT_EQ(g.s.shuffle, 0);
   EXPECT_EQ(saved().coins, 77);
   EXPECT_EQ(saved().shuffle, 0);
+}
+
+TEST_F(ShopTest, AQuickClickAfterADragBuysAndLeavesTheSheetStill) {
+  open();
+  g.s.coins = 100;
+  // Scroll to view top 300 with a drag that ends, held still, at y = 500.
+  press(300, 800);
+  for (double y = 750; y >= 500; y -= 50) move(300, y);
+  move(300, 500);
+  release();
+  t.run(10);
+  ASSERT_DOUBLE_EQ(g.screen.view.y, 300);
+  // Pinky (100 coins) sits at 1000, shown at 700: down and up in one frame.
+  tap(80, 700);
+  EXPECT_EQ(g.s.player[5], 1);
+  EXPECT_EQ(g.s.coins, 0);
+  for (int i = 0; i < 30; ++i) {
+    t.run(1);
+    EXPECT_DOUBLE_EQ(g.screen.view.y, 300) << i;
+  }
 }
 
 TEST_F(ShopTest, TapsCountOnlyOnAStillSheetAndPointer) {

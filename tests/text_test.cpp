@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "test_game.h"
 
 namespace zl {
@@ -80,6 +83,20 @@ TEST_F(TextTest, CutoffShortensOnlyLockedNamesThatDoNotFit) {
   EXPECT_EQ(cutoff(d, 640, fits, false), fits);
   EXPECT_EQ(cutoff(d, 640, one_over, false), std::string(22, 'b') + "...");
   EXPECT_EQ(cutoff(d, 40, "Expressionless", false), "...");  // a limit below zero
+  // Whole characters go, never half of one (here 20 px for each e acute).
+  EXPECT_EQ(cutoff(d, 640, std::string(21, 'a') + "\u00e9\u00e9", false),
+            std::string(21, 'a') + "...");
+}
+
+TEST(ShortenedTest, KeepsWholeCharactersUpToItsCount) {
+  const std::vector<std::tuple<std::string, std::size_t, std::string>> cases = {
+      {"alice", 5, "alice"},
+      {"alice", 4, "alic..."},
+      {"\u00e9\u00e9\u00e9", 2, "\u00e9\u00e9..."},
+      {"\u2713\u2713", 2, "\u2713\u2713"},
+      {"", 0, ""},
+  };
+  for (const auto& [text, max, want] : cases) EXPECT_EQ(shortened(text, max), want) << text;
 }
 
 }  // namespace

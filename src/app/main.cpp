@@ -5,8 +5,10 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "platform/console.h"
+#include "platform/core_dumps.h"
 
 int main(int argc, char** argv) {
+  zl::forbid_core_dumps();
   zl::attach_parent_console();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

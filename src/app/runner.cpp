@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_support.h"
+#include "platform/utf8.h"
 #include "round/start_game.h"
 #include "world/game.h"
 
@@ -64,6 +65,12 @@ std::vector<std::string> sound_names(const std::vector<Sound>& cues) {
   return out;
 }
 
+// A text that is not UTF-8 has been cleaned where it came in; should one slip
+// through, the dump shows U+FFFD for it rather than ending the run.
+std::string dump_text(const Json& j, int indent = -1) {
+  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 // Writes the dump and trace, and takes the asked screenshots, after each frame.
 class Recorder {
  public:
@@ -92,7 +99,7 @@ class Recorder {
       if (f == frame && !save(file)) fail("cannot make screenshot " + file);
     // A trace that failed stops; another failure (a screenshot) does not stop it.
     if (trace_ && *trace_) {
-      *trace_ << dump_frame(g, frame, sounds, opened, online, &mark_).dump() << '\n';
+      *trace_ << dump_text(dump_frame(g, frame, sounds, opened, online, &mark_)) << '\n';
       if (!*trace_) fail("cannot write " + *o_.trace_file);
     }
     last_ = frame;
@@ -106,7 +113,7 @@ class Recorder {
       fail("cannot write the trace to standard output");
     }
     if (!o_.dump_file) return;
-    const std::string text = dump_frame(g, last_, sounds, opened, online).dump(1) + "\n";
+    const std::string text = dump_text(dump_frame(g, last_, sounds, opened, online), 1) + "\n";
     if (*o_.dump_file == "-") {
       if (!(std::cout << text << std::flush)) fail("cannot write the dump to standard output");
     } else {
@@ -146,13 +153,12 @@ int run_game(const Options& o) {
   const char* env_root = std::getenv("ZINDALOO_DATA_DIR");
   const std::string root = data_dir(executable_dir(), env_root ? env_root : "");
   if (root.empty()) {
-    std::fprintf(stderr, "zindaloo: no game data beside %s (set ZINDALOO_DATA_DIR)\n",
-                 executable_dir().c_str());
+    tell_fatal("no game data beside " + executable_dir() + " (set ZINDALOO_DATA_DIR)");
     return 1;
   }
   AssetTable assets;
   if (std::string err = assets.load(root + "/assets"); !err.empty()) {
-    std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
+    tell_fatal(err);
     return 1;
   }
   const std::string chosen = o.save_dir ? *o.save_dir : user_data_dir();
@@ -191,6 +197,7 @@ int run_game(const Options& o) {
     g.launch = o.launch;
     // The desktop launcher writes the account beside the executable.
     if (!names_account(g.launch)) add_file_credentials(g.launch, {executable_dir(), work_dir()});
+    for (auto& [k, v] : g.launch) k = valid_utf8(k), v = valid_utf8(v);
     g.save_dir = save_dir;
     g.work_dir = work_dir();
     load_settings(g.settings, o, root, save_dir);
@@ -266,7 +273,7 @@ int run_game(const Options& o) {
 
   SdlApp app(assets);
   if (std::string err = app.init(); !err.empty()) {
-    std::fprintf(stderr, "zindaloo: %s\n", err.c_str());
+    tell_fatal(err);
     return 1;
   }
   LoggedDialogs dialogs(app.dialogs());
@@ -280,7 +287,11 @@ int run_game(const Options& o) {
   });
   const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
   setup(g, dw, dh);
-  app.open_window(g.screen, "Zindaloo");
+  // A game nobody can see must not play on: it ends, saying why.
+  if (std::string err = app.open_window(g.screen, "Zindaloo"); !err.empty()) {
+    tell_fatal(err);
+    return 1;
+  }
   // The scene start draws nothing, so the canvas can follow the fitted window.
   g.sv.draw = &app.draw();
   const auto io = [&] {
@@ -289,7 +300,8 @@ int run_game(const Options& o) {
   long f = 0;
 #ifdef __EMSCRIPTEN__
   const auto web_dump = [&] {
-    return dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}).dump(1) + "\n";
+    return dump_text(dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}), 1) +
+           "\n";
   };
   web::publish_state(web_dump);
 #endif

@@ -23,4 +23,15 @@ void attach_parent_console() {
 #endif
 }
 
+bool error_output_redirected() {
+#ifdef _WIN32
+  const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(h);
+  return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+#else
+  return false;
+#endif
+}
+
 }  // namespace zl

@@ -7,4 +7,8 @@ namespace zl {
 // a pipe stays as given). Nothing to do elsewhere.
 void attach_parent_console();
 
+// Windows: standard error goes to a file or a pipe, where a script reads it.
+// False elsewhere.
+bool error_output_redirected();
+
 }  // namespace zl

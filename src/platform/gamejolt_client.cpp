@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/url.h"
+#include "platform/utf8.h"
 
 namespace zl {
 
@@ -14,8 +15,12 @@ constexpr std::size_t kMaxError = 500;
 
 std::string capped(std::string s) {
   if (s.size() > kMaxError) s.resize(kMaxError);
-  return s;
+  return valid_utf8(s);  // a cut through a character too
 }
+
+// Shorter ones would mask ordinary words of a message.
+constexpr std::size_t kMinSecret = 4;
+constexpr const char* kMask = "[hidden]";
 
 // "success" comes as the text "true"/"false", or now and then as a boolean.
 int success_of(const nlohmann::json& v) {
@@ -84,10 +89,30 @@ bool GamejoltClient::auto_login(const std::vector<std::pair<std::string, std::st
     if (k == "gjapi_username") name = v;
     if (k == "gjapi_token") token = v;
   }
-  if (name.size() > kMaxUserName) name.resize(kMaxUserName);
+  launch_refused_ = !can_be_credential(name) || !can_be_credential(token);
+  if (launch_refused_) name.clear(), token.clear();
   name_ = std::move(name);
   token_ = std::move(token);
   return true;
+}
+
+bool GamejoltClient::can_be_credential(const std::string& text) {
+  if (text.size() > kMaxCredential) return false;
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+std::string GamejoltClient::masked(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.size() < kMinSecret) continue;
+    for (const std::string& form : {secret, percent_encode(secret)}) {
+      for (std::size_t at = text.find(form); at != std::string::npos;
+           at = text.find(form, at + std::char_traits<char>::length(kMask)))
+        text.replace(at, form.size(), kMask);
+    }
+  }
+  return text;
 }
 
 void GamejoltClient::logout() {
@@ -112,7 +137,9 @@ int GamejoltClient::send(const std::string& resource, Params params, Format f, P
   all.insert(all.end(), params.begin(), params.end());
   all.emplace_back("format", f == Format::Dump ? "dump" : "json");
   pending.format = f;
-  const int handle = http_.get(signed_url(resource, all));
+  const std::string url = signed_url(resource, all);
+  pending.signature = url.substr(url.rfind('=') + 1);
+  const int handle = http_.get(url);
   pending_[handle] = std::move(pending);
   LoggedRequest entry{handle, resource, {}, false, 0};
   for (const auto& kv : all)
@@ -122,13 +149,13 @@ int GamejoltClient::send(const std::string& resource, Params params, Format f, P
   return handle;
 }
 
-int GamejoltClient::login(const std::string& typed, const std::string& token) {
-  const std::string name = typed.substr(0, kMaxUserName);
+int GamejoltClient::login(const std::string& name, const std::string& token) {
   return send("users/auth/", {{"username", name}, {"user_token", token}}, Format::Json,
-              {Format::Json, true, name, token});
+              {Format::Json, true, name, token, ""});
 }
 
 int GamejoltClient::open_session() {
+  session_opened_ = true;
   return send("sessions/open/", user());
 }
 
@@ -216,6 +243,10 @@ AsyncEvent GamejoltClient::reply_event(int handle, int http_status, const std::s
   auto it = pending_.find(handle);
   const Format f = it == pending_.end() ? Format::Json : it->second.format;
   Reply r = parse_reply(f, http_status, body);
+  // An echoing server must not put a secret on screen or into the dump.
+  std::vector<std::string> secrets{key_, token_};
+  if (it != pending_.end()) secrets.insert(secrets.end(), {it->second.token, it->second.signature});
+  r.error = masked(std::move(r.error), secrets);
   const int status = r.status;
   parsed_[handle] = std::move(r);
   if (auto li = log_index_.find(handle); li != log_index_.end()) {

@@ -32,8 +32,8 @@ class GamejoltClient {
     int status = 0;  // the reply status once answered
   };
   static constexpr const char* kDefaultRoot = "https://api.gamejolt.com/api/game/v1_2/";
-  // The service's own limit on user names; a longer one cannot be an account.
-  static constexpr std::size_t kMaxUserName = 30;
+  // Longer than this, a user name or token cannot be an account's.
+  static constexpr std::size_t kMaxCredential = 1000;
   // Deeper JSON than this is no reply of the API's.
   static constexpr int kMaxDepth = 8;
 
@@ -42,8 +42,15 @@ class GamejoltClient {
   // The private key is kept only to sign; nothing reads it back.
   void setup(std::string game_id, std::string private_key, std::string api_root = kDefaultRoot);
   // True when any launch parameter was given; gjapi_username and gjapi_token
-  // become the linked account as they are, unchecked.
+  // become the linked account as they are, without asking the service, unless
+  // one of them cannot be a credential (launch_refused() then tells).
   bool auto_login(const std::vector<std::pair<std::string, std::string>>& launch);
+  bool launch_refused() const { return launch_refused_; }
+  // A user name or token as typed or passed can be one: at most
+  // kMaxCredential bytes and no control characters. Nothing else is judged.
+  static bool can_be_credential(const std::string& text);
+  // A session was opened in this run: its pings go on for the rest of it.
+  bool session_opened() const { return session_opened_; }
 
   int login(const std::string& name, const std::string& token);
   bool logged_in() const { return !name_.empty(); }
@@ -74,8 +81,12 @@ class GamejoltClient {
 
   // The request URL: root + resource + encoded query, signed last.
   std::string signed_url(const std::string& resource, const Params& params) const;
-  // Replies are untrusted: anything unexpected is "no usable reply".
+  // Replies are untrusted: anything unexpected is "no usable reply"; texts
+  // come out as UTF-8.
   static Reply parse_reply(Format f, int http_status, const std::string& body);
+  // A text with every secret it may echo (the private key, a user token, a
+  // request's signature, as sent or percent-encoded) masked.
+  static std::string masked(std::string text, const std::vector<std::string>& secrets);
 
   // Every request sent so far, and the indexes into it in the order replies came.
   const std::vector<LoggedRequest>& request_log() const { return log_; }
@@ -86,6 +97,7 @@ class GamejoltClient {
     Format format = Format::Json;
     bool login = false;
     std::string name, token;  // of a login, linked on success
+    std::string signature;    // never shown, even when a server echoes it
   };
   struct Current {
     int handle = -1;
@@ -101,6 +113,7 @@ class GamejoltClient {
   HttpClient& http_;
   std::string game_id_, key_, root_ = kDefaultRoot;
   std::string name_, token_;
+  bool launch_refused_ = false, session_opened_ = false;
   std::map<int, Pending> pending_;
   std::map<int, Reply> parsed_;  // replies handed over, not yet taken
   Current current_;

@@ -113,12 +113,10 @@ void oPlayer::update(Game& g) {
   frame = grounded ? stand : jump;
   if (lose == 1) frame = sad;
 
-  if (s.scr > s.hi[s.mode] && lose == 0) {
-    s.hi[s.mode] = s.scr;
-    s.best = 1;
-  }
   s.save_vspeed = std::fabs(vspeed);
   if (rule.point == ModeRule::Point::Airborne && !grounded && !lost && s.start == 1) s.scr += 1;
+  // After this frame's own point, so that the best shown live is the score shown.
+  if (lose == 0) raise_best(s);
 }
 
 void oPlayer::late_update(Game& g) {

@@ -15,6 +15,9 @@ void settle_round(Game& g) {
   // The screen first: its message is the round's first random draw, and the
   // confetti and the reward popup come after it in creation order.
   g.engine.create<oLose>(0, 0);
+  // A point made in the tripping frame itself (the hangtime mode's airborne
+  // point, a second rope's pass) still counts towards the best.
+  raise_best(s);
   s.memes = 0;
   s.ff = 0;
   s.redo = 0;

@@ -13,6 +13,35 @@ namespace zl {
 namespace {
 // Shown only while the first challenges are current: a hint to try other modes.
 constexpr int kHintUntilChallenge = 3;
+
+double size_factor(int id) {
+  switch (id) {
+    case oButton::kReplay:
+      return 1;
+    case oButton::kSound:
+    case oButton::kMode:
+      return 0.4;
+    case oButton::kShare:
+      return 0.5;
+    case oButton::kDirection:
+    case oButton::kShuffle:
+      return 0.3;
+    default:
+      return 1;
+  }
+}
+
+// The button drawn on top of all those whose circle holds (x, y), or nullptr.
+// Draws go back to front, larger depth first, then creation order.
+const oButton* top_button_at(const Game& g, double x, double y) {
+  const oButton* top = nullptr;
+  const double r = g.assets.sprite(Spr::sCircle).w / 2;
+  g.engine.each<oButton>([&](oButton& b) {
+    if (point_distance(x, y, b.x, b.y) < r * size_factor(b.ID) && (!top || b.depth <= top->depth))
+      top = &b;
+  });
+  return top;
+}
 }  // namespace
 
 void oButton::activate(Game& g) {
@@ -72,8 +101,9 @@ void oButton::late_update(Game& g) {
   role_style(s.palette);
   disc_size_ = scale * sc * ts * shr;
 
-  const double radius = g.assets.sprite(Spr::sCircle).w / 2 * sc;
-  if (input.held && point_distance(input.x, input.y, x, y) < radius) {
+  // One press holds in one button, the one drawn on top where circles overlap,
+  // so that however short the press only that one fires.
+  if (input.held && top_button_at(g, input.x, input.y) == this) {
     if (s.inn == 0) {
       if (in == 0 && !covered) g.snd(Sound::sndPress);
       in = 1;
@@ -94,20 +124,21 @@ void oButton::late_update(Game& g) {
 }
 
 void oButton::role_style(const Palette& p) {
+  sc = size_factor(ID);
   switch (ID) {
     case kReplay:
-      sc = 1, color = p.lime;
+      color = p.lime;
       break;
     case kSound:
     case kMode:
-      sc = 0.4, color = kPureWhite;
+      color = kPureWhite;
       break;
     case kShare:
-      sc = 0.5, color = p.twitter_blue;
+      color = p.twitter_blue;
       break;
     case kDirection:
     case kShuffle:
-      sc = 0.3, color = p.white;
+      color = p.white;
       break;
     default:
       break;

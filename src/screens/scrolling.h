@@ -12,13 +12,15 @@ namespace zl {
 struct InputState;
 
 struct ScrollAxis {
-  double previous_position = 0;  // raw pointer position in the last held frame
+  double previous_position = 0;  // pointer position (view units) at the last report
   double get_position = 0;       // the anchor
   int movement_direction = 0;    // 0 still, 1 towards larger, 2 towards smaller
   int previous_direction = 0;
   int direction_changed = 0;
   double momentum = 0;
-  int bounce = 0;  // 0 none, 1 back to the far bound, 2 back to the near bound
+  int bounce = 0;    // 0 none, 1 back to the far bound, 2 back to the near bound
+  double carry = 0;  // the part of the drag not yet moved, under a pixel
+  int quiet = 0;     // held frames since the pointer last reported
 };
 
 struct KineticScroll {

@@ -54,6 +54,7 @@ struct Game {
   InputState input;
   ScreenFit screen;
   bool fitted = false;                // display fitting runs once per run
+  bool gamejolt_set_up = false;       // the Game Jolt link is set up once per run
   std::optional<std::uint64_t> seed;  // fixed seed for tests; else the clock
   std::string work_dir = ".";         // where screenshots go
   std::string save_dir = ".";         // where the save file lives

@@ -8,6 +8,12 @@ Json rgb(Colour c) {
 }
 }  // namespace
 
+void raise_best(GameState& s) {
+  if (s.mode < 0 || s.mode >= kModes || s.scr <= s.hi[s.mode]) return;
+  s.hi[s.mode] = s.scr;
+  s.best = 1;
+}
+
 Json dump_state(const GameState& s) {
   Json j;
   j["active_player"] = s.active_player;

@@ -87,6 +87,9 @@ struct GameState {
   Palette palette;
 };
 
+// A score above the mode's best becomes the best and marks the round's record.
+void raise_best(GameState& s);
+
 // Every field under its own name; palette colours as [r, g, b].
 Json dump_state(const GameState& s);
 

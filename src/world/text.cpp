@@ -54,12 +54,32 @@ void draw_text_transformed_shadow(Draw& d, double x, double y, const std::string
   d.text(x, y, text, xscale, yscale, angle);
 }
 
+namespace {
+bool continues_character(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+// Drops the last character, all its bytes.
+void drop_last(std::string& s) {
+  while (!s.empty() && continues_character(s.back())) s.pop_back();
+  if (!s.empty()) s.pop_back();
+}
+}  // namespace
+
+std::string shortened(const std::string& text, std::size_t max) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (continues_character(text[i])) continue;
+    if (count++ == max) return text.substr(0, i) + "...";
+  }
+  return text;
+}
+
 std::string cutoff(Draw& d, double view_w, const std::string& name, bool unlocked) {
   if (unlocked) return name;
   const double limit = view_w / 2 - 96;
   if (d.text_width(name) <= limit) return name;
   std::string s = name;
-  while (!s.empty() && d.text_width(s) > limit) s.pop_back();
+  while (!s.empty() && d.text_width(s) > limit) drop_last(s);
   return s + "...";
 }
 

@@ -22,6 +22,10 @@ bool is_long_text(const std::string& text);
 // from (left, top) to (right, bottom), inclusive.
 std::vector<TextOffset> offset_grid(int step, int left, int right, int top, int bottom);
 
+// The first `max` characters of a text, and "..." when it had more; never
+// cuts through a character.
+std::string shortened(const std::string& text, std::size_t max);
+
 // A locked shop row's name shortened to fit beside its lock; owned rows keep it.
 std::string cutoff(Draw& d, double view_w, const std::string& name, bool unlocked);
 

@@ -34,14 +34,21 @@ TAU = 2.0 * math.pi
 SEED = 20240607
 
 # Levels. Cues overlap freely (a jump, a coin and the rope slap often land in the same
-# frame, over the music), and the mixer simply adds them, so each one leaves room for the
-# others: three effects at their peak cap plus the music at its cap stay under full
-# scale (3 x 0.237 + 0.251 = 0.96) however they line up.
-FX_LOUD_DB = -20.0       # every effect: RMS of its loudest 100 ms
+# frame, over the music), and the mixer simply adds them at full volume, so each one
+# leaves room for the others: the three loudest effects at their peak caps plus the music
+# at its cap stay under full scale however they line up. The mix has a hierarchy: the
+# moments (a new record, a reward, a lost round) stand 3.5 dB over the routine cues, and
+# every cue stands at least 6 dB over the music.
+FX_LOUD_DB = -21.5       # a routine effect: RMS of its loudest 100 ms
+FX_MOMENT_LOUD_DB = -18.0
 FX_LOUD_SPAN = 0.1
-FX_PEAK_CAP_DB = -12.5
-MUSIC_RMS_DB = -24.0     # a little under the effects
-MUSIC_PEAK_CAP_DB = -12.0
+FX_PEAK_CAP_DB = -14.0
+FX_MOMENT_PEAK_CAP_DB = -11.0
+MOMENTS = ("sndRecord", "sndReward", "sndLose", "sndLoseHat", "sndLoseCharacter")
+MOMENT_OVER_ROUTINE_DB = 3.0
+CUE_OVER_MUSIC_DB = 6.0
+MUSIC_RMS_DB = -29.0     # well under every cue
+MUSIC_PEAK_CAP_DB = -17.0
 TAIL_QUIET_DB = -30.0    # the last 20 ms of an effect, relative to its loudest 100 ms
 STEM_REPORT = "--stems" in sys.argv
 
@@ -329,11 +336,14 @@ def level(x, rms_db, cap_db, measure):
     return x
 
 
-def finish_fx(x, fade_in=0.002):
+def finish_fx(x, fade_in=0.002, moment=False):
     """The closing fade only smooths the last sample to zero: each cue is long enough for its own
-    envelope to have died away by then (--check measures the tail)."""
+    envelope to have died away by then (--check measures the tail). A moment of the game
+    (moment=True) sits louder than the routine cues."""
     x = highpass(x, 20.0)  # strips DC left by sweeps and asymmetric waves
     x = fade_edges(x, fade_in, min(0.04, 0.3 * len(x) / SR))
+    if moment:
+        return level(x, FX_MOMENT_LOUD_DB, FX_MOMENT_PEAK_CAP_DB, loud_rms)
     return level(x, FX_LOUD_DB, FX_PEAK_CAP_DB, loud_rms)
 
 
@@ -506,7 +516,7 @@ def snd_lose():
     ph, dts = phase_track(n, f)
     src = [s + 0.3 * q for s, q in zip(w_saw(ph, dts), w_square(ph, dts))]
     x = mul(svf_lowpass(src, cutoff, 0.45), env_fn(n, amp))
-    return finish_fx(x)
+    return finish_fx(x, moment=True)
 
 
 def jingle(out, t0, strength, rng, hits=9, spread=0.045, sr=SR):
@@ -537,7 +547,7 @@ def snd_lose_hat():
     add_into(x, mul(tone, env_perc(m_n, 0.002, 0.2)), secs(t0), 0.85)
     for k, s in enumerate((0.16, 0.1, 0.06)):
         jingle(x, t0 + k * 0.1, s, rng, hits=11, spread=0.06)
-    return finish_fx(x)
+    return finish_fx(x, moment=True)
 
 
 def snd_lose_character():
@@ -564,7 +574,7 @@ def snd_lose_character():
     crushed = svf_lowpass(crushed, lambda t: 5000.0 * (400.0 / 5000.0) ** (t / span), 1.0)
     amp = env_fn(pn, lambda t: min(1.0, t / 0.01) * (1.0 if t < 0.6 * span else max(0.0, 1.0 - (t - 0.6 * span) / (0.4 * span))))
     add_into(x, mul(crushed, amp), secs(t0), 0.9)
-    return finish_fx(lowpass(x, 7000.0))
+    return finish_fx(lowpass(x, 7000.0), moment=True)
 
 
 def brass(freq, dur, sr=SR, vibrato=False, detune_cents=0.0):
@@ -602,7 +612,7 @@ def snd_record():
     bn = secs(0.3)
     ph, _ = phase_track(bn, lambda t: 50.0 + 60.0 * math.exp(-t / 0.02))
     add_into(x, mul(w_sine(ph), env_perc(bn, 0.002, 0.09)), secs(last), 0.45)
-    return finish_fx(x)
+    return finish_fx(x, moment=True)
 
 
 def snd_press():
@@ -664,7 +674,7 @@ def snd_reward():
     vibes = env_fn(len(chord), lambda t: 1.0 - 0.18 * (0.5 - 0.5 * math.cos(TAU * 6.0 * t)))
     add_into(x, mul(chord, vibes), secs(t0))
     add_into(x, sparkles(dur, 12, 0.45, 0.9, rng, 0.12), 0)
-    return finish_fx(x)
+    return finish_fx(x, moment=True)
 
 
 def snd_denied():
@@ -1026,9 +1036,10 @@ def check():
             if db(peak) > MUSIC_PEAK_CAP_DB + 0.3:  # the codec may overshoot a little
                 problems.append("peak over its cap")
         else:
-            if abs(db(lr) - FX_LOUD_DB) > 1.0:
+            moment = name in MOMENTS
+            if abs(db(lr) - (FX_MOMENT_LOUD_DB if moment else FX_LOUD_DB)) > 1.0:
                 problems.append("loudness")
-            if db(peak) > FX_PEAK_CAP_DB + 0.05:
+            if db(peak) > (FX_MOMENT_PEAK_CAP_DB if moment else FX_PEAK_CAP_DB) + 0.05:
                 problems.append("peak over its cap")
             if tail > TAIL_QUIET_DB:
                 problems.append("tail cut off")
@@ -1049,15 +1060,26 @@ def check():
             ok &= check_loop(x, sr)
     fx = sorted((v for k, v in peaks.items() if k != "sndMusic"), reverse=True)
     worst = sum(fx[:3]) + peaks["sndMusic"]
-    spread = max(v for k, v in loud.items() if k != "sndMusic") / min(v for k, v in loud.items() if k != "sndMusic")
+    routine = [db(v) for k, v in loud.items() if k != "sndMusic" and k not in MOMENTS]
+    moments = [db(v) for k, v in loud.items() if k in MOMENTS]
+    music = db(loud["sndMusic"])
+    over_music = min(routine + moments) - music
+    moment_gap = min(moments) - max(routine)
     print(f"  three loudest effects in phase over the music's peak: {worst:.3f} of full scale ({db(worst):.1f} dB)")
-    print(f"  effects' loudness spread {db(spread):.1f} dB; effects over the music by "
-          f"{db(min(v for k, v in loud.items() if k != 'sndMusic')) - db(loud['sndMusic']):.1f} dB or more")
+    print(f"  every cue over the music by {over_music:.1f} dB or more; the moments over the routine cues by "
+          f"{moment_gap:.1f} dB or more; spreads {max(routine) - min(routine):.1f} dB (routine), "
+          f"{max(moments) - min(moments):.1f} dB (moments)")
     if worst >= 1.0:
         print("  <- three cues together would clip")
         ok = False
-    if db(spread) > 4.0:
-        print("  <- effects too far apart in loudness")
+    if over_music < CUE_OVER_MUSIC_DB:
+        print(f"  <- a cue less than {CUE_OVER_MUSIC_DB:.0f} dB over the music")
+        ok = False
+    if moment_gap < MOMENT_OVER_ROUTINE_DB:
+        print(f"  <- a moment less than {MOMENT_OVER_ROUTINE_DB:.0f} dB over a routine cue")
+        ok = False
+    if max(routine) - min(routine) > 2.0 or max(moments) - min(moments) > 2.0:
+        print("  <- cues of one kind too far apart in loudness")
         ok = False
     print("all good" if ok else "PROBLEMS FOUND")
     return ok

@@ -19,6 +19,8 @@ FontMetrics::FontMetrics(const AssetTable& assets, double pixel_scale)
   for (int i = 0; i < idx(Font::Count); ++i) {
     const FontInfo& info = assets.font(static_cast<Font>(i));
     const int px = std::max(1, static_cast<int>(std::lround(info.size * scale_)));
+    files_[i] = info.file;
+    sizes_[i] = px;
     fonts_[i] = info.file.empty() ? nullptr : TTF_OpenFont(info.file.c_str(), px);
     if (!fonts_[i])
       std::fprintf(stderr, "zindaloo: cannot open font %s for %s: %s\n", info.file.c_str(),
@@ -30,7 +32,21 @@ FontMetrics::~FontMetrics() {
   if (!TTF_WasInit()) return;
   for (TTF_Font* f : fonts_)
     if (f) TTF_CloseFont(f);
+  for (auto& [k, f] : outlined_)
+    if (f) TTF_CloseFont(f);
   TTF_Quit();
+}
+
+TTF_Font* FontMetrics::outlined(Font f, int px) const {
+  const int i = idx(f);
+  if (!fonts_[i] || px <= 0) return nullptr;
+  auto [it, fresh] = outlined_.try_emplace({i, px}, nullptr);
+  if (fresh) {
+    // A font of its own: setting an outline empties the glyph cache it has.
+    it->second = TTF_OpenFont(files_[i].c_str(), sizes_[i]);
+    if (it->second) TTF_SetFontOutline(it->second, px);
+  }
+  return it->second;
 }
 
 double FontMetrics::width(Font f, const std::string& line) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Text measurement with SDL_ttf, shared by the window and headless backends.
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/assets.h"
 
@@ -21,10 +23,16 @@ class FontMetrics {
   double width(Font f, const std::string& line) const;
   double line_height(Font f) const;
   TTF_Font* font(Font f) const { return fonts_[idx(f)]; }
+  // The same font drawing only a closed outline `px` pixels wide round each
+  // glyph (SDL_ttf's own stroke), opened on first use; null when it cannot be.
+  TTF_Font* outlined(Font f, int px) const;
   double pixel_scale() const { return scale_; }
 
  private:
   std::array<TTF_Font*, idx(Font::Count)> fonts_{};
+  std::array<std::string, idx(Font::Count)> files_;
+  std::array<int, idx(Font::Count)> sizes_{};
+  mutable std::map<std::pair<int, int>, TTF_Font*> outlined_;
   double scale_ = 1;
 };
 

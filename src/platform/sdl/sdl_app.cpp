@@ -424,9 +424,9 @@ int SdlApp::display_h() const {
   return impl_->display_h;
 }
 
-void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
+std::string SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   Impl& m = *impl_;
-  if (m.window) return;  // one window per run
+  if (m.window) return "";  // one window per run
   m.view_w = std::max(1, static_cast<int>(std::lround(fit.view.w)));
   m.view_h = std::max(1, static_cast<int>(std::lround(fit.view.h)));
   int w = m.view_w, h = m.view_h;
@@ -448,10 +448,7 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
   }
   m.window =
       SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!m.window) {
-    std::fprintf(stderr, "zindaloo: cannot open a window: %s\n", SDL_GetError());
-    return;
-  }
+  if (!m.window) return std::string("cannot open a window: ") + SDL_GetError();
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   set_window_icon(m.window, m.assets.dir());
 #endif
@@ -468,15 +465,13 @@ void SdlApp::open_window(const ScreenFit& fit, const std::string& title) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!m.renderer) {
-    std::fprintf(stderr, "zindaloo: cannot create a renderer: %s\n", SDL_GetError());
-    return;
-  }
+  if (!m.renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0)
     m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   m.use_canvas(
       std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox()));
+  return "";
 }
 
 Draw& SdlApp::draw() {

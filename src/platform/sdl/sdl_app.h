@@ -28,10 +28,11 @@ class SdlApp {
 
   // Opens the window for the fitted screen. A window that would not fit the
   // display's usable area opens scaled down to fit; the view stays as fitted.
-  void open_window(const ScreenFit& fit, const std::string& title);
+  // Returns an error text, or "" once the window and its renderer exist.
+  std::string open_window(const ScreenFit& fit, const std::string& title);
 
-  // The window's canvas once open_window has run (an offscreen one before, or
-  // when no window could be opened); ask for it after opening the window.
+  // The window's canvas once open_window has run (an offscreen one before);
+  // ask for it after opening the window.
   // A frame that draws just what the last one drew is neither drawn nor
   // presented again.
   Draw& draw();

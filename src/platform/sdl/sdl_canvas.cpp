@@ -243,6 +243,26 @@ struct SdlCanvas::Impl {
     return lines.insert(key, lt);
   }
 
+  // A line's closed outline `px` output pixels wide, in white, rendered on
+  // first use; it is 2 px larger each way than the line and drawn px up and left.
+  const LineTexture& outline_line(Font f, const std::string& text, int px) {
+    std::string key = "O" + std::to_string(px) + static_cast<char>('A' + idx(f));
+    key += text;
+    if (const LineTexture* hit = lines.find(key)) return *hit;
+    LineTexture lt;
+    if (TTF_Font* ttf = glyphs().outlined(f, px); ttf && !text.empty()) {
+      if (SDL_Surface* s =
+              TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        lt.texture = SDL_CreateTextureFromSurface(renderer, s);
+        lt.w = s->w;
+        lt.h = s->h;
+        SDL_FreeSurface(s);
+        if (lt.texture) SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    return lines.insert(key, lt);
+  }
+
   double line_height(Font f, double line_sep) const {
     return line_sep > 0 ? line_sep : layout_fonts->line_height(f);
   }
@@ -591,6 +611,96 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   }
 }
 
+namespace {
+// The copies of an outline reach r on both axes, corners included: their
+// radius, else 0 (a drop shadow, say).
+double outline_radius(const std::vector<TextOffset>& offsets) {
+  double r = 0;
+  for (const TextOffset& o : offsets) r = std::max({r, std::fabs(o.dx), std::fabs(o.dy)});
+  if (!(r > 0)) return 0;
+  for (const double cx : {-r, r})
+    for (const double cy : {-r, r})
+      if (std::none_of(offsets.begin(), offsets.end(),
+                       [&](const TextOffset& o) { return o.dx == cx && o.dy == cy; }))
+        return 0;
+  return r;
+}
+}  // namespace
+
+// An outline drawn as SDL_ttf strokes it: closed round every glyph, as wide as
+// the copies reach, where copies leave gaps beside thin round strokes. The
+// text on top keeps its place and size.
+bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour shadow,
+                              double radius, double line_sep, double wrap_width) {
+  Impl& m = *impl_;
+  const TextStyle& st = style();
+  const int px = std::max(1, static_cast<int>(std::lround(radius * m.scale)));
+  if (!m.glyphs().outlined(st.font, px)) return false;
+  const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
+  const double lh = m.line_height(st.font, line_sep);
+  std::vector<Placed> body;
+  m.place(st, ls, lh, (x - view().x) * m.scale, (y - view().y) * m.scale, body);
+  std::vector<Placed> rings;
+  std::size_t next = 0;
+  for (const std::string& line : ls) {
+    if (line.empty() || !m.line(st.font, line).texture) continue;
+    const Placed& b = body[next++];
+    const LineTexture& ring = m.outline_line(st.font, line, px);
+    if (ring.texture) rings.push_back({&ring, b.x - px, b.y - px});
+  }
+  if (rings.empty()) return false;
+  int bx = rings[0].x, by = rings[0].y, bx1 = bx, by1 = by;
+  for (const Placed& p : rings) {
+    bx = std::min(bx, p.x);
+    by = std::min(by, p.y);
+    bx1 = std::max(bx1, p.x + p.lt->w);
+    by1 = std::max(by1, p.y + p.lt->h);
+  }
+  // One block of one colour, so that lines whose outlines meet do not add up.
+  std::string key = "O" + std::to_string(px) + static_cast<char>('A' + idx(st.font));
+  for (int v : {shadow.r, shadow.g, shadow.b}) key += std::to_string(v) + ',';
+  for (const Placed& p : rings)
+    key += std::to_string(p.x - bx) + ',' + std::to_string(p.y - by) + ';';
+  key += num(wrap_width) + '\n' + str;
+  const LineTexture* block = m.blocks.find(key);
+  if (!block) {
+    LineTexture lt;
+    lt.w = bx1 - bx;
+    lt.h = by1 - by;
+    lt.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   lt.w, lt.h);
+    if (lt.texture && SDL_SetRenderTarget(m.renderer, lt.texture) == 0) {
+      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(m.renderer, shadow.r, shadow.g, shadow.b, 0);
+      SDL_RenderClear(m.renderer);
+      for (const Placed& p : rings) {
+        modulate(p.lt->texture, shadow, 1);
+        const SDL_Rect dst{p.x - bx, p.y - by, p.lt->w, p.lt->h};
+        SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
+      }
+      SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+    } else if (lt.texture) {
+      SDL_DestroyTexture(lt.texture);
+      lt.texture = nullptr;
+    }
+    m.apply_port();
+    block = &m.blocks.insert(key, lt);
+  }
+  if (block->texture) {
+    modulate(block->texture, kPureWhite, st.alpha);
+    const SDL_Rect dst{bx, by, block->w, block->h};
+    SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+  } else {  // no target textures here: line by line
+    for (const Placed& p : rings) {
+      modulate(p.lt->texture, shadow, st.alpha);
+      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
+      SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
+    }
+  }
+  text(x, y, str, 1, 1, 0, line_sep, wrap_width);
+  return true;
+}
+
 void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour shadow,
                               const std::vector<TextOffset>& offsets, double xscale, double yscale,
                               double line_sep, double wrap_width) {
@@ -601,6 +711,10 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
     Draw::text_shadowed(x, y, str, shadow, offsets, xscale, yscale, line_sep, wrap_width);
     return;
   }
+  if (!m.glyphs().font(st.font) || alpha8(st.alpha) == 0 || str.empty()) return;
+  if (const double r = outline_radius(offsets);
+      r > 0 && outlined_text(x, y, str, shadow, r, line_sep, wrap_width))
+    return;
   if (!m.glyphs().font(st.font) || alpha8(st.alpha) == 0 || str.empty()) return;
   const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
   const double lh = m.line_height(st.font, line_sep);

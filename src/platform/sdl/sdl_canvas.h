@@ -60,6 +60,10 @@ class SdlCanvas : public Draw {
 
  private:
   struct Impl;
+  // An outline `radius` view pixels wide round the text, then the text; false
+  // when the fonts cannot stroke it (the caller draws copies instead).
+  bool outlined_text(double x, double y, const std::string& text, Colour shadow, double radius,
+                     double line_sep, double wrap_width);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "platform/console.h"
+
 namespace zl {
 
 std::string user_data_dir() {
@@ -18,6 +22,16 @@ std::string executable_dir() {
   std::string s(p);
   SDL_free(p);
   return s;
+}
+
+void tell_fatal(const std::string& reason) {
+  std::fprintf(stderr, "zindaloo: %s\n", reason.c_str());
+#ifdef _WIN32
+  if (!error_output_redirected()) {
+    const std::string text = "Zindaloo cannot start.\n\n" + reason;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zindaloo", text.c_str(), nullptr);
+  }
+#endif
 }
 
 std::array<long, idx(Sound::Count)> sound_lengths(const AssetTable& assets, int frame_rate) {

@@ -11,6 +11,9 @@ namespace zl {
 std::string user_data_dir();
 // The folder holding the running executable, or "".
 std::string executable_dir();
+// A reason the game cannot go on, on standard error and, on Windows, where
+// a player started it without a console, in a message box too.
+void tell_fatal(const std::string& reason);
 // Each cue's length in frames at the given rate (0 when the file is missing).
 std::array<long, idx(Sound::Count)> sound_lengths(const AssetTable& assets, int frame_rate);
 
