@@ -107,7 +107,18 @@ std::string GamejoltClient::signed_url(const std::string& resource, const Params
   return url + sep + "signature=" + signature;
 }
 
+bool GamejoltClient::has_game() const {
+  return game_id_.find_first_not_of('0') != std::string::npos;
+}
+
 int GamejoltClient::send(const std::string& resource, Params params, Format f, Pending pending) {
+  pending.format = f;
+  // Without a game there is nobody to ask: each call fails quietly, unsent.
+  if (!has_game()) {
+    const int handle = http_.refuse();
+    pending_[handle] = std::move(pending);
+    return handle;
+  }
   Params all{{"game_id", game_id_}};
   all.insert(all.end(), params.begin(), params.end());
   all.emplace_back("format", f == Format::Dump ? "dump" : "json");

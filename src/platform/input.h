@@ -21,6 +21,9 @@ struct InputState {
   std::set<std::string> keys_pressed, keys_held, keys_released;
   // The key or pad button that holds the pointer, or "" when the device does.
   std::string held_by;
+  // The window or page went out of sight or lost focus this frame: a running
+  // round pauses, as a press on the pause control would pause it.
+  bool suspended = false;
 
   bool key_pressed(const std::string& k) const { return keys_pressed.count(k) > 0; }
   bool key_held(const std::string& k) const { return keys_held.count(k) > 0; }
@@ -58,7 +61,7 @@ struct InputState {
   // Clears the one-frame edges, keeping what is held; a release held back
   // until its press had its frames happens now.
   void end_frame() {
-    pressed = released = rpressed = rreleased = wheel_up = wheel_down = false;
+    pressed = released = rpressed = rreleased = wheel_up = wheel_down = suspended = false;
     keys_pressed.clear();
     keys_released.clear();
     if (held) ++held_frames_;
