@@ -448,10 +448,11 @@ try {
     { name: 'android-390x844@1', w: 390, h: 844, dpr: 1, kind: 'android', drag: true },
     { name: 'tablet-820x1180@2', w: 820, h: 1180, dpr: 2, kind: 'android' },
     { name: 'landscape-844x390@3', w: 844, h: 390, dpr: 3, kind: 'android', sideways: true },
+    { name: 'desktop-1280x800-mouse', w: 1280, h: 800, dpr: 1, kind: 'desktop', drag: true, mouse: true },
   ];
   for (const dev of devices) {
     const fresh = await browser.createBrowserContext();
-    const vp = { width: dev.w, height: dev.h, deviceScaleFactor: dev.dpr, isMobile: true, hasTouch: true };
+    const vp = { width: dev.w, height: dev.h, deviceScaleFactor: dev.dpr, isMobile: !dev.mouse, hasTouch: !dev.mouse };
     const ua = dev.ua ? (p) => p.setUserAgent(dev.ua) : null;
     const p = await openPage(fresh, `seed=${SEED}&input=shop_open.txt&hold=250`, vp, ua);
     await runTo(p, 250);
@@ -496,8 +497,13 @@ try {
       const c = await p.createCDPSession();
       const x = dev.w / 2;
       let y = dev.h * 0.75;
+      // A finger, or a mouse with its button held.
+      const send = (type) => (dev.mouse
+        ? c.send('Input.dispatchMouseEvent', { type: { touchStart: 'mousePressed', touchMove: 'mouseMoved',
+          touchEnd: 'mouseReleased' }[type], x, y, button: 'left', buttons: type === 'touchEnd' ? 0 : 1, clickCount: 1 })
+        : c.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] }));
       await runTo(p, DRAG_AT);
-      await c.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+      await send('touchStart');
       let top0 = null, moved = 0;
       for (let i = 1; i <= 30; i++) {
         await runTo(p, DRAG_AT + i);
@@ -505,14 +511,14 @@ try {
         if (i % 3 === 0) continue;
         y -= 8;
         if (i >= 2) moved += 8;
-        await c.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
+        await send('touchMove');
       }
       await runTo(p, DRAG_AT + 31);
       const top1 = (await liveDump(p)).view.top;
-      await c.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await send('touchEnd');
       const want = moved / m.s;
       check(Math.abs(top1 - top0 - want) <= 1.5,
-        `${dev.name}: a ${moved} CSS px drag moves the shop ${(top1 - top0).toFixed(1)} view px (finger: ${want.toFixed(1)})`,
+        `${dev.name}: a ${moved} CSS px ${dev.mouse ? 'mouse' : 'finger'} drag moves the shop ${(top1 - top0).toFixed(1)} view px (finger: ${want.toFixed(1)})`,
         'drag');
     }
     await fresh.close();

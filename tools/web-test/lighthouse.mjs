@@ -1,5 +1,7 @@
-// Lighthouse's mobile audit of a page, in Debian's Chromium (CHROME_PATH):
-// prints the four category scores as JSON on the last line.
+// Lighthouse's mobile audit of the page, in Debian's Chromium (CHROME_PATH):
+// prints the four category scores, and what keeps each below 1. Accessibility
+// must reach 0.9, best practices and SEO 0.95 (audits of the page itself, the
+// same every run); performance is a figure printed, timed on this machine.
 //
 // node lighthouse.mjs DIST   (served on loopback as a static host would)
 import lighthouse from 'lighthouse';
@@ -28,7 +30,15 @@ try {
       if (ref.weight > 0 && a.score !== null && a.score < 1)
         console.log(`  ${k}: ${a.id} ${a.score}${a.displayValue ? ` (${a.displayValue})` : ''}`);
     }
-  console.log(JSON.stringify(scores));
+  console.log(`lighthouse (mobile): ${JSON.stringify(scores)}`);
+  const low = Object.entries({ accessibility: 0.9, 'best-practices': 0.95, seo: 0.95 })
+    .filter(([k, min]) => !(scores[k] >= min)).map(([k, min]) => `${k} ${scores[k]} < ${min}`);
+  if (low.length) {
+    console.log(`FAIL lighthouse: ${low.join(', ')}`);
+    process.exitCode = 1;
+  } else {
+    console.log('ok   lighthouse: accessibility, best practices and SEO');
+  }
 } finally {
   await browser.close();
   host.close();
