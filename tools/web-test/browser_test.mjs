@@ -523,6 +523,20 @@ try {
     }
     await fresh.close();
   }
+  // 14. Without WebGL (blocked, or no GPU) SDL draws through its software
+  // renderer: the game still plays.
+  {
+    const noGl = await puppeteer.launch({ executablePath: chromium, headless: true,
+      args: [...args, '--disable-3d-apis', '--disable-webgl'] });
+    try {
+      const p = await openPage(noGl.defaultBrowserContext(), `seed=${SEED}&frames=60`);
+      const gl = await p.evaluate(() => !!document.createElement('canvas').getContext('webgl'));
+      const d = await waitDump(p, 60000);
+      check(!gl && d.frame === 59, 'without WebGL the game plays');
+    } finally {
+      await noGl.close();
+    }
+  }
 } finally {
   await browser.close();
   server.close();
