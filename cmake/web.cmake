@@ -8,6 +8,11 @@ if(NOT ZL_WEB_PREFIX)
   message(FATAL_ERROR "ZL_WEB_PREFIX is not set: build with scripts/build-web")
 endif()
 
+# Size before speed: every first visit downloads the program. (The flags are
+# read at the end of the directory, so they hold for every target in it.)
+set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+
 target_include_directories(zindaloo_core SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include")
 target_include_directories(zindaloo_sdl SYSTEM PUBLIC "${ZL_WEB_PREFIX}/include/SDL2")
 
@@ -20,15 +25,18 @@ target_link_libraries(zindaloo PRIVATE
 # The packed file system: assets and config at the root (beside the program,
 # where the game looks first), fonts at the paths fonts.json names.
 # (SHELL: keeps CMake from folding the repeated --preload-file away.)
+# The fonts come from ZL_WEB_FONT_DIR (the build's subsets, at their paths
+# under it) when it is set, else from their own paths.
+set(ZL_WEB_FONT_DIR "" CACHE PATH "folder holding the fonts to pack, at their paths")
 set(ZL_PACK "SHELL:--preload-file ${ZL_WEB_ASSETS}@/assets"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/config/zindaloo.ini@/config/zindaloo.ini")
 foreach(font IN LISTS ZL_WEB_FONTS)
-  list(APPEND ZL_PACK "SHELL:--preload-file ${font}@${font}")
+  list(APPEND ZL_PACK "SHELL:--preload-file ${ZL_WEB_FONT_DIR}${font}@${font}")
 endforeach()
 set(W "${CMAKE_SOURCE_DIR}/src/platform/web")
 file(WRITE "${CMAKE_BINARY_DIR}/sdl_js_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(zindaloo PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFETCH=1
+  -Oz -flto -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFETCH=1
   -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js
   # What SDL's audio for browsers calls from its JavaScript (in a file: the
   # shell would take the $ names for variables).

@@ -168,18 +168,43 @@ TEST(AchievementCorner, PhonesShowTheBoardsWhileHeldWhenTheServiceIs) {
   for (bool available : {true, false}) {
     TestGame t(PlatformKind::Android);
     t.achievements.is_available = available;
+    t.g->input.pressed = t.g->input.held = true;
     leaderboard_corner(*t.g);
     leaderboard_corner(*t.g);
     EXPECT_EQ(t.achievements.shown, available ? 2 : 0);
+    EXPECT_EQ(leaderboard_corner_shown(*t.g), available);
     EXPECT_TRUE(t.browser.opened.empty());
   }
-  TestGame d;
-  d.g->input.pressed = d.g->input.held = true;
-  leaderboard_corner(*d.g);
-  d.g->input.pressed = false;
-  leaderboard_corner(*d.g);
-  EXPECT_EQ(d.browser.opened, std::vector<std::string>{"https://gamejolt.com/games/zindaloo"});
-  EXPECT_EQ(d.achievements.shown, 0);
+}
+
+// Without the platform's boards the corner leads to the game's Game Jolt page
+// (the desktop) or its scores page (a phone), once per held press; without a
+// game id or an address it leads nowhere and is not drawn.
+TEST(AchievementCorner, WithoutBoardsItOpensTheGameJoltPageOrIsNotThere) {
+  struct Case {
+    PlatformKind kind;
+    std::string game_id, scores_url, opens;
+  };
+  const std::string page = "https://gamejolt.com/games/zindaloo";
+  const std::string scores = "https://gamejolt.com/games/zindaloo/4242/scores";
+  for (const Case& c :
+       {Case{PlatformKind::Desktop, "4242", "", page}, Case{PlatformKind::Desktop, "0", "", ""},
+        Case{PlatformKind::Android, "4242", scores, scores},
+        Case{PlatformKind::IOS, "4242", "", ""}, Case{PlatformKind::Android, "0", scores, ""}}) {
+    TestGame t(c.kind);
+    t.achievements.is_available = false;
+    t.g->settings.set("GAMEJOLT_GAME_ID", c.game_id);
+    t.g->settings.set("GAMEJOLT_SCORES_URL", c.scores_url);
+    EXPECT_EQ(leaderboard_corner_shown(*t.g), !c.opens.empty()) << c.game_id << c.scores_url;
+    t.g->input.pressed = t.g->input.held = true;
+    leaderboard_corner(*t.g);
+    t.g->input.pressed = false;
+    leaderboard_corner(*t.g);
+    const std::vector<std::string> want =
+        c.opens.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opens};
+    EXPECT_EQ(t.browser.opened, want) << c.game_id << c.scores_url;
+    EXPECT_EQ(t.achievements.shown, 0);
+  }
 }
 
 // Every completion sends its trophy on the desktop, again at every check,

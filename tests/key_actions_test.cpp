@@ -168,6 +168,38 @@ TEST_F(PointerFlow, EscapeAndStartPauseAndResumeARunningRound) {
   }
 }
 
+// The window or page out of sight pauses a running round at once, as the pause
+// control does, mid-jump too; it stays paused until a press, and leaves the
+// main screen alone.
+TEST_F(PointerFlow, HidingPausesARunningRoundUntilAPress) {
+  script("0 hide");
+  t.run(2);
+  EXPECT_EQ(g.s.pause, 0);
+  run_round();
+  script("0 key SPACE");
+  t.run(4);
+  ASSERT_LT(p().vspeed, 0);  // on the way up
+  const double y = p().y;
+  script("0 hide");
+  t.run(1);
+  EXPECT_EQ(g.s.pause, 1);
+  EXPECT_EQ(p().y, y);  // nothing moved in the frame it was hidden
+  t.run(120);
+  EXPECT_EQ(g.s.pause, 1);
+  script("0 down 320 700\n1 up");
+  t.run(3);
+  EXPECT_EQ(g.s.pause, 0);
+  t.run(1);
+  EXPECT_LT(p().y, y);  // still going up
+}
+
+TEST_F(PointerFlow, HidingLeavesTheRoundEndScreenAlone) {
+  lose();
+  script("0 hide");
+  t.run(2);
+  EXPECT_EQ(g.s.pause, 0);
+}
+
 TEST_F(PointerFlow, ReturnAndPadAReplayOnTheRoundEndScreen) {
   for (const char* key : {"RETURN", "PAD_A"}) {
     lose();

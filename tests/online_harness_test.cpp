@@ -224,7 +224,8 @@ TEST_F(OnlineHarness, ANameThatIsNotUtf8IsCleanedNotFatal) {
 TEST_F(OnlineHarness, AnEmptyRootStaysOffline) {
   const Result r =
       run_headless(ZL_BINARY, "--net-lockstep --frames 30 --dump-state - gjapi_username=x" +
-                                  std::string(" --set GAMEJOLT_API_ROOT=") + save("s"));
+                                  std::string(" --set GAMEJOLT_GAME_ID=4242") +
+                                  " --set GAMEJOLT_API_ROOT=" + save("s"));
   const json j = dump(r);
   ASSERT_EQ(j["requests"].size(), 1u);
   EXPECT_LT(j["requests"][0]["status"].get<int>(), 0);  // refused on this machine

@@ -209,16 +209,19 @@ TEST(SharingTest, RatingIsAskedOnceOnPhonesAtTheFiftiethRound) {
     long plays;
     int rated;
     bool asks;
+    std::string store = "https://store.example/zindaloo";
   };
+  // No store address configured, no prompt: it would lead nowhere.
   for (const Case& c :
        {Case{PlatformKind::IOS, 50, 0, true}, Case{PlatformKind::Android, 50, 0, true},
         Case{PlatformKind::IOS, 49, 0, false}, Case{PlatformKind::IOS, 50, 1, false},
-        Case{PlatformKind::Desktop, 50, 0, false}}) {
+        Case{PlatformKind::Desktop, 50, 0, false}, Case{PlatformKind::Android, 50, 0, false, ""}}) {
     test::TestGame t(c.kind, 750, 1334);
+    t.g->s.URL = c.store;
     t.g->s.playz = c.plays;
     t.g->s.rated = c.rated;
     rating_prompt(*t.g);
-    EXPECT_EQ(t.dialogs.ratings.size(), c.asks ? 1u : 0u);
+    ASSERT_EQ(t.dialogs.ratings.size(), c.asks ? 1u : 0u);
     if (c.asks) {
       EXPECT_EQ(t.g->s.rated, 1);
       const std::string store = c.kind == PlatformKind::Android ? "Google Play" : "iTunes";

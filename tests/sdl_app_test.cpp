@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/deferred_draw.h"
 #include "screens/scrolling.h"
@@ -81,6 +82,27 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   EXPECT_EQ(middle(shot), (Colour{10, 200, 30}));
   EXPECT_EQ(frames->drawn(), 3) << "and so does a resize, at the new size";
   std::filesystem::remove(shot);
+
+  // The window losing focus, or going out of sight, reaches the next step as
+  // one frame's suspension (a running round pauses on it).
+  std::vector<long> suspended;
+  frame = 0;
+  app.run(
+      input,
+      [&](bool) {
+        if (input.suspended) suspended.push_back(frame);
+        if (frame == 3 || frame == 6) {
+          SDL_Event e{};
+          e.type = SDL_WINDOWEVENT;
+          e.window.windowID = 1;
+          e.window.event = frame == 3 ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_HIDDEN;
+          SDL_PushEvent(&e);
+        }
+        ++frame;
+        return true;
+      },
+      10);
+  EXPECT_EQ(suspended, (std::vector<long>{4, 7}));
 }
 
 // The window reports the pointer in its own pixels; a drag on scrolling

@@ -45,7 +45,8 @@ std::string InputScript::parse(const std::string& text) {
       std::size_t at = static_cast<std::size_t>(ls.tellg());
       if (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t')) ++at;
       e.arg = at < raw.size() ? raw.substr(at) : "";
-    } else if (e.verb != "up" && e.verb != "rdown" && e.verb != "rup" && e.verb != "cancel") {
+    } else if (e.verb != "up" && e.verb != "rdown" && e.verb != "rup" && e.verb != "cancel" &&
+               e.verb != "hide") {
       return "line " + std::to_string(n) + ": unknown event " + e.verb;
     }
     events_[frame].push_back(e);
@@ -81,6 +82,8 @@ void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs, DialogLog* lo
       in.keys_released.insert(e.arg);
     } else if (e.verb == "wheel") {
       (e.arg == "UP" ? in.wheel_up : in.wheel_down) = true;
+    } else if (e.verb == "hide") {
+      in.suspended = true;
     } else if ((e.verb == "text" || e.verb == "cancel") && dialogs) {
       const int handle = dialogs->take_open();
       if (handle < 0) continue;

@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_support.h"
 #include "platform/utf8.h"
 #include "round/start_game.h"
+#include "screens/lose.h"
 #include "world/game.h"
 
 #ifdef __EMSCRIPTEN__
@@ -309,6 +310,10 @@ int run_game(const Options& o) {
       g.input,
       [&](bool shown) {
         run_frame(g, f++, dialogs, io, shown);
+#ifdef __EMSCRIPTEN__
+        // The page keeps the screen awake while a round is under way.
+        web::round_running(g.s.start == 1 && g.s.pause == 0 && !g.engine.exists<oLose>());
+#endif
         return true;
       },
       o.frames,

@@ -10,7 +10,7 @@ namespace zl {
 
 namespace {
 
-bool service_available(Game& g) {
+bool service_available(const Game& g) {
   return g.sv.achievements && g.sv.achievements->available();
 }
 
@@ -103,13 +103,25 @@ void post_challenge_progress(Game& g) {
   round_end_check(g, 0, g.s.challenge >= kChallenges + 1, percent(g.s.challenge, kChallenges));
 }
 
+std::string leaderboard_address(const Game& g) {
+  const std::string id = g.settings.get("GAMEJOLT_GAME_ID");
+  if (id.find_first_not_of('0') == std::string::npos) return "";
+  return g.settings.get(g.desktop() ? "GAMEJOLT_PAGE_URL" : "GAMEJOLT_SCORES_URL");
+}
+
+bool leaderboard_corner_shown(const Game& g) {
+  return (!g.desktop() && service_available(g)) || !leaderboard_address(g).empty();
+}
+
 void leaderboard_corner(Game& g) {
-  // On the desktop the corner leads to the game's page; a held press opens it once.
-  if (g.desktop()) {
-    if (g.input.pressed) g.sv.browser->open(g.settings.get("GAMEJOLT_PAGE_URL"));
+  // The platform's own leaderboards where a phone has them; else the game's
+  // Game Jolt page, which a held press opens once.
+  if (!g.desktop() && service_available(g)) {
+    g.sv.achievements->show_leaderboards();
     return;
   }
-  if (service_available(g)) g.sv.achievements->show_leaderboards();
+  if (const std::string url = leaderboard_address(g); !url.empty() && g.input.pressed)
+    g.sv.browser->open(url);
 }
 
 }  // namespace zl

@@ -1,5 +1,6 @@
 #pragma once
 // Results for the platform's achievements and leaderboards service.
+#include <string>
 
 namespace zl {
 
@@ -18,5 +19,11 @@ void post_challenge_progress(Game& g);
 
 // The round-end screen's top-right corner, held: the leaderboards.
 void leaderboard_corner(Game& g);
+// Whether that corner leads anywhere (drawn and pressable): a phone's own
+// leaderboards, or with a Game Jolt game id set, its page (the desktop) or
+// its scores page (GAMEJOLT_SCORES_URL).
+bool leaderboard_corner_shown(const Game& g);
+// Where the corner leads when there is no platform service; "" for nowhere.
+std::string leaderboard_address(const Game& g);
 
 }  // namespace zl

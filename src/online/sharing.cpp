@@ -25,7 +25,9 @@ void tweet(Game& g) {
 }
 
 void rating_prompt(Game& g) {
-  if (g.s.playz != 50 || g.kind == PlatformKind::Desktop || g.s.rated != 0) return;
+  // No store page, no prompt: it would lead nowhere.
+  if (g.s.playz != 50 || g.kind == PlatformKind::Desktop || g.s.rated != 0 || g.s.URL.empty())
+    return;
   const std::string store = g.kind == PlatformKind::Android ? "Google Play" : "iTunes";
   // Saved before anything shows, so closing the game now never asks again.
   g.s.rated = 1;

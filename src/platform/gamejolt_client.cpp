@@ -1,6 +1,14 @@
 #include "platform/gamejolt_client.h"
 
+#ifdef __EMSCRIPTEN__
+// The page links libcrypto for this one digest: MD5's own one-call form keeps
+// the rest of the library (every algorithm the EVP layer can reach) out of
+// the download.
+#define OPENSSL_API_COMPAT 0x10100000L
+#include <openssl/md5.h>
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -63,9 +71,15 @@ std::string text_of(const nlohmann::json& v) {
 }  // namespace
 
 std::string md5_hex(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  unsigned char md[MD5_DIGEST_LENGTH];
+  const unsigned int len = MD5_DIGEST_LENGTH;
+  MD5(reinterpret_cast<const unsigned char*>(text.data()), text.size(), md);
+#else
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
   if (EVP_Digest(text.data(), text.size(), md, &len, EVP_md5(), nullptr) != 1) return "";
+#endif
   static constexpr char hex[] = "0123456789abcdef";
   std::string out;
   for (unsigned int i = 0; i < len; ++i) {
@@ -132,7 +146,18 @@ std::string GamejoltClient::signed_url(const std::string& resource, const Params
   return url + sep + "signature=" + signature;
 }
 
+bool GamejoltClient::has_game() const {
+  return game_id_.find_first_not_of('0') != std::string::npos;
+}
+
 int GamejoltClient::send(const std::string& resource, Params params, Format f, Pending pending) {
+  pending.format = f;
+  // Without a game there is nobody to ask: each call fails quietly, unsent.
+  if (!has_game()) {
+    const int handle = http_.refuse();
+    pending_[handle] = std::move(pending);
+    return handle;
+  }
   Params all{{"game_id", game_id_}};
   all.insert(all.end(), params.begin(), params.end());
   all.emplace_back("format", f == Format::Dump ? "dump" : "json");

@@ -54,6 +54,8 @@ class GamejoltClient {
 
   int login(const std::string& name, const std::string& token);
   bool logged_in() const { return !name_.empty(); }
+  // A game id is set (not empty, not 0): without one no request is ever sent.
+  bool has_game() const;
   const std::string& user_name() const { return name_; }
   void logout();
 

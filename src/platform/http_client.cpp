@@ -61,6 +61,13 @@ int HttpClient::get(const std::string& url) {
   return handle;
 }
 
+int HttpClient::refuse() {
+  std::lock_guard lock(mu_);
+  const int handle = next_++;
+  finished_.push_back({handle, -CURLE_FAILED_INIT, ""});
+  return handle;
+}
+
 // The worker: starts queued transfers, moves them on, and files finished ones.
 // One multi handle keeps connections alive between requests.
 void HttpClient::run() {

@@ -28,6 +28,9 @@ class HttpClient {
   // A handle (from 1 up) for the transfer; a transfer that cannot even start
   // still gets one and finishes, failed, at a later poll.
   int get(const std::string& url);
+  // A handle for a transfer that is never started: it finishes, failed with no
+  // reply, at the next poll.
+  int refuse();
   // Hands over the transfers finished so far, in the order they were started.
   void poll(const Done& done);
   // Transfers not yet handed over by poll().

@@ -25,6 +25,9 @@ struct InputState {
   // Devices report only changes, and not in step with the frames: a frame
   // without a report says nothing about the pointer, it has not paused.
   bool pointer_news = false;
+  // The window or page went out of sight or lost focus this frame: a running
+  // round pauses, as a press on the pause control would pause it.
+  bool suspended = false;
 
   bool key_pressed(const std::string& k) const { return keys_pressed.count(k) > 0; }
   bool key_held(const std::string& k) const { return keys_held.count(k) > 0; }
@@ -64,7 +67,8 @@ struct InputState {
   // Clears the one-frame edges, keeping what is held; a release held back
   // until its press had its frames happens now.
   void end_frame() {
-    pressed = released = rpressed = rreleased = wheel_up = wheel_down = pointer_news = false;
+    pressed = released = rpressed = rreleased = wheel_up = wheel_down = pointer_news = suspended =
+        false;
     keys_pressed.clear();
     keys_released.clear();
     if (held) ++held_frames_;

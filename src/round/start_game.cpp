@@ -2,6 +2,7 @@
 
 #include "round/controller.h"
 #include "screens/key_actions.h"
+#include "screens/renderer.h"
 #include "screens/resize.h"
 #include "world/game.h"
 
@@ -18,8 +19,12 @@ void start_game(Game& g) {
   });
   g.engine.set_game_restart_hook([&g] { g.fitted = false; });
   // Keys and pad buttons reach the rules as the one pointer, whichever
-  // backend (or script) delivered them.
-  g.engine.set_frame_start([&g] { key_actions(g); });
+  // backend (or script) delivered them. A window gone out of sight pauses the
+  // round before anything moves in this frame.
+  g.engine.set_frame_start([&g] {
+    key_actions(g);
+    if (oRenderer* r = g.input.suspended ? g.engine.first<oRenderer>() : nullptr) r->pause_round(g);
+  });
   g.engine.set_draw_hooks(
       [&g] {
         g.draw().set_view(g.screen.view);

@@ -99,7 +99,9 @@ void oLose::late_update(Game& g) {
   if (f > FRAME_RATE) f = 0;
 
   const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
-  if (g.input.held && g.input.x > W - 128 && g.input.y < 128 && !covered) leaderboard_corner(g);
+  if (g.input.held && g.input.x > W - 128 && g.input.y < 128 && !covered &&
+      leaderboard_corner_shown(g))
+    leaderboard_corner(g);
   // Holding the shop corner opens the shop once; the popup keeps it shut, and so
   // does the closing sequence: a shop opened then would outlive this screen and
   // hide the next round.
@@ -156,9 +158,11 @@ void oLose::draw_corners(const Game& g) const {
   d.set_valign(VAlign::Middle);
   d.text(83 - off, 118 - off, "shop");
 
-  const int gc = g.kind == PlatformKind::IOS ? 0 : g.kind == PlatformKind::Android ? 1 : 2;
-  d.sprite(Spr::sCircle, 0, W + off, 0 - off, 1, 1, 0, kPureWhite, 1);
-  d.sprite(Spr::sGC, gc, W - 50 + off, 50 - off, 0.5, 0.5, 0, kPureWhite, 1);
+  if (leaderboard_corner_shown(g)) {
+    const int gc = g.kind == PlatformKind::IOS ? 0 : g.kind == PlatformKind::Android ? 1 : 2;
+    d.sprite(Spr::sCircle, 0, W + off, 0 - off, 1, 1, 0, kPureWhite, 1);
+    d.sprite(Spr::sGC, gc, W - 50 + off, 50 - off, 0.5, 0.5, 0, kPureWhite, 1);
+  }
 
   if (new_ == 1) {
     d.sprite(Spr::sNew, 0, 144 - off, 144 - off, 0.5, 0.5, static_cast<double>(tt));

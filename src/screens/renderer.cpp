@@ -65,10 +65,7 @@ void oRenderer::pause_control(Game& g) {
     if (s.pause == 0 && input.pressed && ch == 1 &&
         point_distance(input.x, input.y, kControlX, kControlY) < kTouchRadius) {
       ch = 0;
-      s.pause = 1;
-      // The motion step has already added this frame's gravity; undo it to
-      // see the speed the jumper's update left, whose size is save_vspeed.
-      if (p) vdir = rlt(p->vspeed - p->gravity, 0) ? -1 : 1;
+      pause_round(g);
     }
     if (s.pause == 1 && input.pressed && ch == 1) {
       ch = 0;
@@ -79,6 +76,15 @@ void oRenderer::pause_control(Game& g) {
   }
   if (wait > 0) xs = 0;
   wait -= 1;
+}
+
+void oRenderer::pause_round(Game& g) {
+  GameState& s = g.s;
+  if (s.start != 1 || s.pause == 1 || g.engine.exists<oLose>()) return;
+  s.pause = 1;
+  // The motion step has already added this frame's gravity; undo it to see
+  // the speed the jumper's update left, whose size is save_vspeed.
+  if (const oPlayer* p = g.engine.first<oPlayer>()) vdir = rlt(p->vspeed - p->gravity, 0) ? -1 : 1;
 }
 
 void oRenderer::draw_pause(const Game& g) const {

@@ -20,6 +20,9 @@ class oRenderer : public Object {
   void late_update(Game& g) override;
   void draw(const Game& g) const override;
   void dump(Json& j) const override;
+  // Pauses a running round that is not paused yet, as the pause control does
+  // (the window went out of sight: the jumper resumes the way it was going).
+  void pause_round(Game& g);
 
   int ch = 0;
   double wait = 30;

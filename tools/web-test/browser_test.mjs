@@ -1,28 +1,39 @@
-// Plays the web build in headless Chromium at a phone's portrait size:
-// a scripted round by touch at the right frames, its dump checked against the
-// Linux build's for the same seed and input, the save found again after a
-// reload, the same round from an input file beside the page, and screenshots
-// of the main screen and the round-end screen.
+// Plays the web build in headless Chromium as phone players get it:
+// - a scripted round by touch at the right frames, its dump checked against
+//   the Linux build's for the same seed and input, the save found again after
+//   a reload, the same round from an input file beside the page;
+// - installable, offline after the first visit, and nothing fetched again;
+// - the loading bar moving on a throttled line, its bytes counted; a missing
+//   file and numbers out of range giving a message;
+// - a round put away and brought back stays paused;
+// - the save: one writer across tabs, a failed or missing IndexedDB never
+//   costing the stored save, an old "/save" moved over;
+// - phones, a tablet and a phone held sideways: the picture not too small,
+//   drags moving the shop 1:1 with the finger, screenshots of the ready
+//   screen, a round and the shop.
 //
-// node browser_test.mjs --dist DIR --game LINUX_BINARY --input FILE --out DIR
+// node browser_test.mjs --dist DIR --game LINUX_BINARY --input FILE --out DIR [--skip drag]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { serve } from './static_server.mjs';
 
 const opt = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) opt[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 for (const k of ['dist', 'game', 'input', 'out'])
   if (!opt[k]) throw new Error(`missing --${k}`);
+const skip = new Set((opt.skip || '').split(',').filter(Boolean));
 const SEED = 7;
 const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 fs.mkdirSync(opt.out, { recursive: true });
 
 let failures = 0;
-const check = (ok, what) => {
+const failed = {};
+const check = (ok, what, group = 'page') => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failed[group] = (failed[group] || 0) + 1;
   if (!ok) failures++;
 };
 
@@ -38,23 +49,21 @@ for (const e of events)
 // The round ends at the last press; the round-end screen is up a while after.
 const FRAMES = events[events.length - 1].frame + 180;
 
-// The page, and the input file beside it, on loopback.
+// Served beside the page as well: a round started and lost at once, then the
+// shop held open from its corner (ready by frame 440); and a round started
+// and left running (the rope is far from the jumper for a while).
+const scripts = {
+  'shop_open.txt': '300 down 320 700\n306 up\n400 down 100 100\n440 up\n',
+  'round_start.txt': '300 down 320 700\n306 up\n',
+};
+const SHOP_READY = 470, DRAG_AT = 480;
+
+// The page, the input file and the scripts beside it, on loopback.
 const inputName = path.basename(opt.input);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.txt': 'text/plain' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  let file = null;
-  if (name === inputName) file = opt.input;
-  else if (/^[A-Za-z0-9._-]+$/.test(name) && fs.existsSync(path.join(opt.dist, name))) file = path.join(opt.dist, name);
-  if (!file) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const host = await serve(opt.dist, { ...scripts, [inputName]: fs.readFileSync(opt.input) });
+const server = host.server;
+const origin = host.origin;
+const base = `${origin}/index.html`;
 
 // The Linux build's dump for the same seed, input, platform and display.
 const linuxDump = (platform) => {
@@ -111,20 +120,45 @@ const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-ba
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
 
-const openPage = async (context, query) => {
+const openPage = async (context, query, viewport = VIEWPORT, setup = null, at = base) => {
   const page = await context.newPage();
   page.on('console', (m) => {
     if (m.type() === 'warn' || m.type() === 'error') console.log(`  page: ${m.text()}`);
   });
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
-  await page.setViewport(VIEWPORT);
-  await page.goto(`${base}?${query}`);
+  await page.setViewport(viewport);
+  if (setup) await setup(page);
+  await page.goto(`${at}?${query}`);
   return page;
 };
 const waitDump = async (page, timeout) => {
   await page.waitForFunction(() => document.getElementById('zindaloo-dump').textContent.length > 0,
     { timeout, polling: 200 });
   return JSON.parse(await page.$eval('#zindaloo-dump', (e) => e.textContent));
+};
+const liveDump = async (page) => JSON.parse(await page.evaluate(() => window.zindalooDumpState()));
+// Runs the held game up to (just before) frame f.
+const runTo = async (page, f) => {
+  await page.evaluate((n) => window.zindalooHold(n), f);
+  await page.waitForFunction((n) => window.zindalooFrame() === n, { timeout: 60000, polling: 'raf' }, f);
+};
+const visible = (page, id) => page.$eval(`#${id}`, (e) => !e.hidden && e.getBoundingClientRect().height > 0);
+const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+// View points to page points: the view letterboxed into the canvas.
+const mapping = async (page, view) => {
+  const box = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const s = Math.min(box.w / view.w, box.h / view.h);
+  return { box, s, toPage: (x, y) => ({ x: box.x + (box.w - view.w * s) / 2 + x * s,
+    y: box.y + (box.h - view.h * s) / 2 + y * s }) };
+};
+const savedState = async (context, query = `seed=${SEED}&frames=30`) => {
+  const p = await openPage(context, query);
+  const d = await waitDump(p, 60000);
+  await p.close();
+  return d.state;
 };
 
 try {
@@ -133,33 +167,23 @@ try {
   // 1. The round by touch, the game held before each event's frame.
   const page = await openPage(context, `seed=${SEED}&frames=${FRAMES}&hold=0`);
   await page.waitForFunction(() => window.zindalooFrame() === 0, { timeout: 60000 });
-  const start = JSON.parse(await page.evaluate(() => window.zindalooDumpState()));
+  const start = await liveDump(page);
   const platform = start.platform.toLowerCase();
   check(platform === 'android', `a touch phone in portrait gets the phone fitting (${start.platform})`);
   check(start.view.w === VIEWPORT.width && start.view.h === VIEWPORT.height,
-    `the view is the page: ${start.view.w}x${start.view.h}`);
-  // View points to page points: the view letterboxed into the canvas.
-  const box = await page.$eval('#canvas', (c) => {
-    const r = c.getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
-  });
+    `at pixel ratio 1 the view is the page: ${start.view.w}x${start.view.h}`);
+  const { box, toPage } = await mapping(page, start.view);
   check(box.w === VIEWPORT.width && box.h === VIEWPORT.height, `the canvas fills the page: ${box.w}x${box.h}`);
-  const s = Math.min(box.w / start.view.w, box.h / start.view.h);
-  const toPage = (x, y) => ({ x: box.x + (box.w - start.view.w * s) / 2 + x * s,
-    y: box.y + (box.h - start.view.h * s) / 2 + y * s });
+  check(await page.evaluate(() => Module.zlSaving()), 'the only tab saves');
   const cdp = await page.createCDPSession();
-  let touch = null;
   for (const e of events) {
-    await page.evaluate((f) => window.zindalooHold(f), e.frame);
-    await page.waitForFunction((f) => window.zindalooFrame() === f, { timeout: 60000, polling: 'raf' }, e.frame);
+    await runTo(page, e.frame);
     if (e.frame === events[0].frame) await page.screenshot({ path: path.join(opt.out, 'web-main.png') });
     if (e.verb === 'down' || e.verb === 'move') {
-      touch = toPage(e.x, e.y);
       await cdp.send('Input.dispatchTouchEvent', {
-        type: e.verb === 'down' ? 'touchStart' : 'touchMove', touchPoints: [{ ...touch, id: 1 }] });
+        type: e.verb === 'down' ? 'touchStart' : 'touchMove', touchPoints: [{ ...toPage(e.x, e.y), id: 1 }] });
     } else {
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      touch = null;
     }
   }
   await page.evaluate(() => window.zindalooHold(-1));
@@ -169,39 +193,355 @@ try {
   const diff = firstDifference(comparable(webDump), comparable(ref));
   check(!diff, `touch round: dump at frame ${webDump.frame} equals the Linux build's${diff ? ` (${diff})` : ''}`);
   check(ref.state.hi[0] > 0, `the round scored (${ref.state.hi[0]})`);
-  const live = JSON.parse(await page.evaluate(() => window.zindalooDumpState()));
+  const live = await liveDump(page);
   check(live.frame === webDump.frame && live.state.scr === webDump.state.scr,
     'zindalooDumpState() returns the same dump');
+  check(!webDump.requests || webDump.requests.length === 0, 'no Game Jolt request without a game id');
 
   // 2. Reloaded, the progress is still there.
   await page.goto(`${base}?seed=${SEED}&frames=30`);
   const after = await waitDump(page, 60000);
   check(after.state.hi[0] === ref.state.hi[0] && after.state.playz === ref.state.playz,
     `after a reload the save is kept (best ${after.state.hi[0]}, rounds ${after.state.playz})`);
+
+  // 3. An app: installable, and offline once visited.
+  await page.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((ok) => {
+    const w = r.active;
+    if (w.state === 'activated') ok();
+    else w.addEventListener('statechange', () => w.state === 'activated' && ok());
+  })));
+  const installable = await (await page.createCDPSession()).send('Page.getInstallabilityErrors');
+  const errs = installable.installabilityErrors.map((e) => e.errorId);
+  check(errs.length === 0, `Chromium finds the page installable${errs.length ? ` (${errs.join(', ')})` : ''}`);
+  await page.setOfflineMode(true);
+  await page.goto(`${base}?seed=${SEED}&frames=60`);
+  const offline = await waitDump(page, 60000);
+  check(offline.frame === 59 && offline.state.playz === ref.state.playz,
+    `with the network gone a reload plays (frame ${offline.frame})`);
+  await page.setOfflineMode(false);
   await page.close();
 
-  // 3. The same round from the input file beside the page, in a fresh profile;
-  // time to first frame measured on this cold load.
-  const fresh = await browser.createBrowserContext();
-  const p2 = await openPage(fresh, `seed=${SEED}&frames=${FRAMES}&input=${inputName}`);
-  await p2.waitForFunction(() => typeof Module.zlFirstFrame === 'number', { timeout: 60000 });
-  const firstFrame = await p2.evaluate(() => Module.zlFirstFrame);
-  const scripted = await waitDump(p2, 180000);
-  const diff2 = firstDifference(comparable(scripted), comparable(ref));
-  check(!diff2, `input file: dump equals the Linux build's${diff2 ? ` (${diff2})` : ''}`);
-  console.log(`time to first frame: ${Math.round(firstFrame)} ms after navigation`);
-  await fresh.close();
+  // 4. Put away mid-round and brought back: paused, and stays paused.
+  {
+    const p = await openPage(context, `seed=${SEED}&input=round_start.txt&hold=330`);
+    await runTo(p, 330);
+    const before = await liveDump(p);
+    const awake = await p.evaluate(() => Module.zlWakeLock());
+    check(before.state.start === 1 && before.state.pause === 0, 'a round is under way');
+    console.log(`  screen wake lock held during the round: ${awake}`);
+    const other = await context.newPage();
+    await other.bringToFront();
+    let how = 'another tab in front';
+    if (await p.evaluate(() => document.visibilityState) !== 'hidden') {
+      // This headless Chromium keeps every tab visible: hide it the page's way.
+      how = 'visibilitychange';
+      await p.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    }
+    const ctx = await p.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(ctx !== 'running', `no sound while hidden (audio ${ctx || 'not open'})`);
+    await p.evaluate(() => window.zindalooHold(-1));
+    await other.close();
+    await p.bringToFront();
+    await p.evaluate(() => {
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await p.waitForFunction(() => window.zindalooFrame() >= 450, { timeout: 60000 });
+    const back = await liveDump(p);
+    check(back.state.pause === 1 && !back.objects.oLose,
+      `hidden (${how}) at frame 330, the round is paused at frame ${back.frame}`);
+    const rope = (d) => JSON.stringify(d.objects.oRope);
+    const later = await liveDump(p);
+    check(rope(later) === rope(back), 'the rope stands still while paused');
+    await p.close();
+  }
 
-  // 4. A query string cannot point the input elsewhere.
-  const fresh2 = await browser.createBrowserContext();
-  const p3 = await openPage(fresh2, `seed=${SEED}&frames=5&input=..%2Fprivate.txt`);
-  const odd = await waitDump(p3, 60000);
-  check(odd.frame === 4, 'an input outside the page folder is ignored, the game runs');
-  await fresh2.close();
+  // 5. The save: one writer across tabs; the second plays on, says so and
+  // never writes.
+  {
+    const kept = await savedState(context);
+    const a = await openPage(context, `seed=${SEED}&hold=0`);
+    await a.waitForFunction(() => window.zindalooFrame() === 0, { timeout: 60000 });
+    const b = await openPage(context, `seed=${SEED}&input=round_start.txt&frames=520`);
+    await waitDump(b, 60000);
+    const saysSo = (await b.evaluate(() => Module.zlNotices())).join(' ');
+    check(await a.evaluate(() => Module.zlSaving()) && !(await b.evaluate(() => Module.zlSaving())),
+      'a second tab does not save');
+    check(/another tab/.test(saysSo), `the second tab says so ("${saysSo}")`);
+    await b.close();
+    await a.close();
+    const now = await savedState(context);
+    check(now.playz === kept.playz && now.hi[0] === kept.hi[0],
+      `the second tab's round did not touch the save (rounds ${kept.playz} -> ${now.playz})`);
+  }
+
+  // 6. IndexedDB failing to open (a real VersionError, asked for an older
+  // version than the stored one): once, the retry reads the save and the
+  // visit saves; always, this visit plays without saving, says so, and the
+  // stored save is kept.
+  for (const times of [1, Infinity]) {
+    const kept = await savedState(context);
+    const failOpen = (page) => page.evaluateOnNewDocument((n) => {
+      const real = IDBFactory.prototype.open;
+      let left = n === null ? Infinity : n;
+      IDBFactory.prototype.open = function (name, version) {
+        return real.call(this, name, left-- > 0 && name === '/zindaloo-save' ? 1 : version);
+      };
+    }, times === Infinity ? null : times);
+    const p = await openPage(context, `seed=${SEED}&input=round_start.txt&frames=520`, VIEWPORT, failOpen);
+    const d = await waitDump(p, 60000);
+    const says = (await p.evaluate(() => Module.zlNotices())).join(' ');
+    await p.close();
+    const now = await savedState(context);
+    if (times === 1) {
+      check(d.state.playz === kept.playz + 1 && now.playz === kept.playz + 1 && !says,
+        `one failed open is retried and the visit saves (rounds ${kept.playz} -> ${now.playz})`);
+    } else {
+      check(d.state.playz === 1 && /not saved/.test(says),
+        `a read that keeps failing plays on without saving and says so ("${says}")`);
+      check(now.playz === kept.playz && now.hi[0] === kept.hi[0],
+        `the stored save is not replaced (rounds ${kept.playz} -> ${now.playz})`);
+    }
+  }
+
+  // 7. Without IndexedDB at all (blocked, some private modes) the game still
+  // plays, and says it will not save.
+  {
+    const fresh = await browser.createBrowserContext();
+    const noIdb = (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } });
+    });
+    const p = await openPage(fresh, `seed=${SEED}&frames=30`, VIEWPORT, noIdb);
+    const d = await waitDump(p, 60000);
+    const says = (await p.evaluate(() => Module.zlNotices())).join(' ');
+    check(d.frame === 29 && await visible(p, 'notice') && /not saved/.test(says),
+      `without IndexedDB the game plays and says so ("${says}")`);
+    await fresh.close();
+  }
+
+  // 8. A save the page once kept in the generic "/save" is moved over once.
+  {
+    const fresh = await browser.createBrowserContext();
+    const p = await fresh.newPage();
+    await p.goto(`${origin}/licences/index.html`);
+    await p.evaluate(() => new Promise((ok, fail) => {
+      const req = indexedDB.open('/save', 21);
+      req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      req.onerror = () => fail(req.error);
+      req.onsuccess = () => {
+        const t = req.result.transaction(['FILE_DATA'], 'readwrite');
+        const s = t.objectStore('FILE_DATA');
+        s.put({ timestamp: new Date(), mode: 16877 }, '/save');
+        s.put({ timestamp: new Date(), mode: 33188,
+          contents: new TextEncoder().encode('[Save]\nPlays = 41\nCoins = 1234\n') }, '/save/zindaloo.ini');
+        t.oncomplete = () => ok();
+      };
+    }));
+    await p.close();
+    const first = await savedState(fresh);
+    check(first.playz === 41 && first.coins === 1234, `an old "/save" is moved over (rounds ${first.playz})`);
+    const again = await savedState(fresh);
+    check(again.playz === 41, 'and found again in the game\'s own database');
+    await fresh.close();
+  }
+
+  // 9. The same round from the input file beside the page, in a fresh profile;
+  // time to first frame measured on this cold load.
+  {
+    const fresh = await browser.createBrowserContext();
+    const p2 = await openPage(fresh, `seed=${SEED}&frames=${FRAMES}&input=${inputName}`);
+    await p2.waitForFunction(() => typeof Module.zlFirstFrame === 'number', { timeout: 60000 });
+    const firstFrame = await p2.evaluate(() => Module.zlFirstFrame);
+    const scripted = await waitDump(p2, 180000);
+    const diff2 = firstDifference(comparable(scripted), comparable(ref));
+    check(!diff2, `input file: dump equals the Linux build's${diff2 ? ` (${diff2})` : ''}`);
+    console.log(`time to first frame: ${Math.round(firstFrame)} ms after navigation`);
+    await fresh.close();
+  }
+
+  // 10. What the query string cannot do: point the input elsewhere, or ask
+  // for counts the game cannot take (said on the page, not only in the console).
+  {
+    const fresh = await browser.createBrowserContext();
+    const p3 = await openPage(fresh, `seed=${SEED}&frames=5&input=..%2Fprivate.txt`);
+    const odd = await waitDump(p3, 60000);
+    check(odd.frame === 4, 'an input outside the page folder is ignored, the game runs');
+    for (const q of ['frames=2147483648', 'seed=99999999999']) {
+      await p3.goto(`${base}?${q}`);
+      await p3.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 30000 });
+      const says = await text(p3, 'problem-text');
+      check(/below 2147483648/.test(says), `${q} is refused on the page ("${says}")`);
+    }
+    await fresh.close();
+  }
+
+  // 11. A missing program gives a message that names no path.
+  {
+    const fresh = await browser.createBrowserContext();
+    const p = await openPage(fresh, `seed=${SEED}`, VIEWPORT, null, `${origin}/missing/index.html`);
+    await p.waitForFunction(() => !document.getElementById('problem').hidden, { timeout: 30000 });
+    const says = await text(p, 'problem-text');
+    check(/could not be loaded/.test(says) && !/[/\\]|\.wasm|http/.test(says), `a missing .wasm says so ("${says}")`);
+    await fresh.close();
+  }
+
+  // 12. The first visit on a throttled line (4 Mbit/s): the bar moves, and
+  // the bytes it takes, service worker's copies included, are counted; a
+  // second visit takes none.
+  {
+    const fresh = await browser.createBrowserContext();
+    const p = await fresh.newPage();
+    await p.setViewport(VIEWPORT);
+    const c = await p.createCDPSession();
+    await c.send('Network.enable');
+    await c.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+    host.reset();
+    const t0 = Date.now();
+    await p.goto(`${base}?seed=${SEED}&frames=30`, { waitUntil: 'domcontentloaded' });
+    const seen = [];
+    while (!(await p.evaluate(() => document.getElementById('loading').hidden)) && Date.now() - t0 < 120000) {
+      seen.push(Number(await p.$eval('#bar', (e) => e.getAttribute('aria-valuenow'))));
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const loadS = (Date.now() - t0) / 1000;
+    const rising = seen.every((v, i) => i === 0 || v >= seen[i - 1]);
+    const distinct = new Set(seen).size;
+    check(rising && distinct >= 5 && Math.max(...seen) >= 90,
+      `the loading bar moves: ${distinct} values up to ${Math.max(...seen)}% in ${loadS.toFixed(1)} s`);
+    await waitDump(p, 60000);
+    await p.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((ok) => {
+      const w = r.active;
+      if (w.state === 'activated') ok();
+      else w.addEventListener('statechange', () => w.state === 'activated' && ok());
+    })));
+    const first = host.sent();
+    console.log(`first visit: ${first} bytes sent (gzip where taken), service worker's copies included`);
+    check(first <= 2.5e6, `a first visit takes at most 2.5 MB (${(first / 1e6).toFixed(2)} MB)`);
+    await c.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    host.reset();
+    const requests = [];
+    const watch = (req) => requests.push(req.url);
+    server.on('request', watch);
+    await p.goto(`${base}?seed=${SEED}&frames=30`);
+    await waitDump(p, 60000);
+    server.off('request', watch);
+    // The browser checks the service worker's own script for a new deploy.
+    const others = requests.filter((u) => !/\/sw\.js$/.test(u));
+    console.log(`repeat visit: ${host.sent()} bytes sent (${requests.length} requests: ${requests.join(' ') || 'none'})`);
+    check(others.length === 0, `a repeat visit fetches nothing but the deploy check (${others.join(' ') || 'none'})`);
+    await fresh.close();
+  }
+
+  // 13. Phones, a tablet, a phone held sideways: the picture is not tiny, the
+  // shop scrolls 1:1 with the finger, and screenshots to look at.
+  const IPHONE_UA = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 ' +
+    '(KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1';
+  const devices = [
+    { name: 'iphone-390x844@3', w: 390, h: 844, dpr: 3, ua: IPHONE_UA, kind: 'ios', drag: true },
+    { name: 'android-360x800@3', w: 360, h: 800, dpr: 3, kind: 'android' },
+    { name: 'android-390x844@2.625', w: 390, h: 844, dpr: 2.625, kind: 'android', drag: true },
+    { name: 'android-390x844@1', w: 390, h: 844, dpr: 1, kind: 'android', drag: true },
+    { name: 'tablet-820x1180@2', w: 820, h: 1180, dpr: 2, kind: 'android' },
+    { name: 'landscape-844x390@3', w: 844, h: 390, dpr: 3, kind: 'android', sideways: true },
+    { name: 'desktop-1280x800-mouse', w: 1280, h: 800, dpr: 1, kind: 'desktop', drag: true, mouse: true },
+  ];
+  for (const dev of devices) {
+    const fresh = await browser.createBrowserContext();
+    const vp = { width: dev.w, height: dev.h, deviceScaleFactor: dev.dpr, isMobile: !dev.mouse, hasTouch: !dev.mouse };
+    const ua = dev.ua ? (p) => p.setUserAgent(dev.ua) : null;
+    const p = await openPage(fresh, `seed=${SEED}&input=shop_open.txt&hold=250`, vp, ua);
+    await runTo(p, 250);
+    const d = await liveDump(p);
+    const m = await mapping(p, d.view);
+    const shot = (what) => p.screenshot({ path: path.join(opt.out, `${dev.name}-${what}.png`) });
+    const r = Math.min(dev.dpr, 2);
+    check(d.platform.toLowerCase() === dev.kind && d.view.h > d.view.w,
+      `${dev.name}: ${d.platform}, view ${d.view.w}x${d.view.h} upright`);
+    // The game is laid out for a view about 640 wide: at a ratio of at most
+    // 2 no phone shows it at less than half size.
+    if (!dev.sideways)
+      check(m.s >= 0.45, `${dev.name}: one view pixel is ${m.s.toFixed(3)} CSS px (display at ratio ${r})`);
+    await shot('ready');
+    if (dev.sideways) {
+      check(await visible(p, 'turn'), `${dev.name}: "turn your phone upright" is shown`);
+      await runTo(p, 340);
+      await shot('round');
+      const s = (await liveDump(p)).state;
+      check(s.start === 1 && s.pause === 1, `${dev.name}: the round waits, paused, while sideways`);
+      // Turned upright after the load: the overlay goes, the game fills the
+      // page as if opened upright, and the round stays paused for a press.
+      await p.setViewport({ ...vp, width: dev.h, height: dev.w });
+      await runTo(p, 360);
+      const up = await liveDump(p);
+      const m2 = await mapping(p, up.view);
+      check(!(await visible(p, 'turn')) && up.state.pause === 1 && m2.s * up.view.w >= dev.h - 1,
+        `${dev.name}: turned upright, no overlay, the view spans the page's width, still paused`);
+      await shot('turned-upright');
+      await fresh.close();
+      continue;
+    }
+    check(!(await visible(p, 'turn')), `${dev.name}: no sideways overlay upright`);
+    await runTo(p, 320);
+    await shot('round');
+    await runTo(p, SHOP_READY);
+    check((await liveDump(p)).state.shop_ready === 1, `${dev.name}: the shop is open`);
+    await shot('shop');
+    if (dev.drag && !skip.has('drag')) {
+      // A finger drag up the list, a move in two frames of three (frames with
+      // no new event in between): the content follows it 1:1.
+      const c = await p.createCDPSession();
+      const x = dev.w / 2;
+      let y = dev.h * 0.75;
+      // A finger, or a mouse with its button held.
+      const send = (type) => (dev.mouse
+        ? c.send('Input.dispatchMouseEvent', { type: { touchStart: 'mousePressed', touchMove: 'mouseMoved',
+          touchEnd: 'mouseReleased' }[type], x, y, button: 'left', buttons: type === 'touchEnd' ? 0 : 1, clickCount: 1 })
+        : c.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] }));
+      await runTo(p, DRAG_AT);
+      await send('touchStart');
+      let top0 = null, moved = 0;
+      for (let i = 1; i <= 30; i++) {
+        await runTo(p, DRAG_AT + i);
+        if (i === 2) top0 = (await liveDump(p)).view.top;
+        if (i % 3 === 0) continue;
+        y -= 8;
+        if (i >= 2) moved += 8;
+        await send('touchMove');
+      }
+      await runTo(p, DRAG_AT + 31);
+      const top1 = (await liveDump(p)).view.top;
+      await send('touchEnd');
+      const want = moved / m.s;
+      check(Math.abs(top1 - top0 - want) <= 1.5,
+        `${dev.name}: a ${moved} CSS px ${dev.mouse ? 'mouse' : 'finger'} drag moves the shop ${(top1 - top0).toFixed(1)} view px (finger: ${want.toFixed(1)})`,
+        'drag');
+    }
+    await fresh.close();
+  }
+  // 14. Without WebGL (blocked, or no GPU) SDL draws through its software
+  // renderer: the game still plays.
+  {
+    const noGl = await puppeteer.launch({ executablePath: chromium, headless: true,
+      args: [...args, '--disable-3d-apis', '--disable-webgl'] });
+    try {
+      const p = await openPage(noGl.defaultBrowserContext(), `seed=${SEED}&frames=60`);
+      const gl = await p.evaluate(() => !!document.createElement('canvas').getContext('webgl'));
+      const d = await waitDump(p, 60000);
+      check(!gl && d.frame === 59, 'without WebGL the game plays');
+    } finally {
+      await noGl.close();
+    }
+  }
 } finally {
   await browser.close();
   server.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }
+if (failed.drag) console.log(`${failed.drag} drag check(s) failed (--skip drag leaves them out)`);
 console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
 process.exit(failures ? 1 : 0);

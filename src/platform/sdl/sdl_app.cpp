@@ -253,6 +253,16 @@ struct SdlApp::Impl {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized = true;
+        // Out of sight or out of focus: a running round pauses; hidden, it is silent.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          in.suspended = true;
+        if (audio && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                      e.window.event == SDL_WINDOWEVENT_HIDDEN))
+          audio->set_hidden(true);
+        if (audio &&
+            (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+          audio->set_hidden(false);
         // The window's pixels may be gone: the next present shows the frame again.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -517,6 +527,7 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
   loop->frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
                  acc = kStep, run = 0L, shown = false]() mutable {
     m.pump(input);
+    if (web::take_suspend()) input.suspended = true;
     const Uint64 now = SDL_GetPerformanceCounter();
     acc += static_cast<double>(now - last) / freq;
     last = now;

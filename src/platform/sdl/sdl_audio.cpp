@@ -78,6 +78,17 @@ bool SdlAudio::is_playing(Sound s) {
   return false;
 }
 
+void SdlAudio::set_hidden(bool hidden) {
+  if (!open_) return;
+  if (hidden) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
 void SdlAudio::stop_all() {
   if (!open_) return;
   Mix_HaltChannel(-1);

@@ -24,6 +24,8 @@ class SdlAudio : public Audio {
   void stop_all() override;
 
   bool open() const { return open_; }
+  // Silent while the window is out of sight; what played picks up where it was.
+  void set_hidden(bool hidden);
 
  private:
   static constexpr int kChannels = 16;

@@ -84,6 +84,12 @@ int HttpClient::get(const std::string& url) {
   return handle;
 }
 
+int HttpClient::refuse() {
+  const int handle = next_++;
+  finished_.push_back({handle, -1, ""});
+  return handle;
+}
+
 void HttpClient::poll(const Done& done) {
   // Taken out first: a callback may start new transfers.
   std::vector<Finished> out = std::move(finished_);

@@ -20,6 +20,14 @@ EM_JS(void, zl_js_show_dump, (const char* text), {
 });
 EM_JS(int, zl_js_hold, (), { return typeof Module.zlHold == 'number' ? Module.zlHold : -1; });
 EM_JS(void, zl_js_first_frame, (), { Module.zlFirstFrame = performance.now(); });
+EM_JS(int, zl_js_take_suspend, (), {
+  var s = Module.zlSuspend || Module.zlSideways;
+  Module.zlSuspend = false;
+  return s ? 1 : 0;
+});
+EM_JS(void, zl_js_round_running, (int running), {
+  if (Module.zlRoundRunning) Module.zlRoundRunning(!!running);
+});
 // clang-format on
 
 namespace zl::web {
@@ -52,6 +60,17 @@ void count_step() {
 
 void first_frame_shown() {
   zl_js_first_frame();
+}
+
+bool take_suspend() {
+  return zl_js_take_suspend() != 0;
+}
+
+void round_running(bool running) {
+  static int last = -1;  // the page hears of changes only
+  if (last == static_cast<int>(running)) return;
+  last = running;
+  zl_js_round_running(running);
 }
 
 }  // namespace zl::web

@@ -22,5 +22,10 @@ long hold_frame();
 void count_step();
 // The first frame has been shown (the page records when).
 void first_frame_shown();
+// The page went out of sight or is held sideways since last asked: a running
+// round pauses.
+bool take_suspend();
+// Whether a round is under way (the page holds a screen wake lock meanwhile).
+void round_running(bool running);
 
 }  // namespace zl::web
