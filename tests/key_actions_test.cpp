@@ -176,7 +176,7 @@ TEST_F(PointerFlow, HidingPausesARunningRoundUntilAPress) {
   t.run(2);
   EXPECT_EQ(g.s.pause, 0);
   run_round();
-  script("0 key SPACE");
+  script("0 keydown SPACE");  // held, so the jump goes on rising
   t.run(4);
   ASSERT_LT(p().vspeed, 0);  // on the way up
   const double y = p().y;
