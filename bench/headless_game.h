@@ -8,7 +8,7 @@
 
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
-#include "platform/ini_store.h"
+#include "platform/save_store.h"
 #include "platform/sdl/font_metrics.h"
 #include "save_dir.h"
 #include "world/game.h"
@@ -40,7 +40,7 @@ struct HeadlessGame {
   HeadlessBrowser browser;
   HeadlessDialogs dialogs;
   HeadlessScreenshots shots{nullptr};
-  std::unique_ptr<IniStore> ini = make_file_ini_store();
+  std::unique_ptr<SaveStore> ini = make_file_save_store();
   SaveDir save_dir;
   Game g;
 };
