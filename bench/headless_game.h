@@ -40,8 +40,9 @@ struct HeadlessGame {
   HeadlessBrowser browser;
   HeadlessDialogs dialogs;
   HeadlessScreenshots shots{nullptr};
-  std::unique_ptr<SaveStore> ini = make_file_save_store();
   SaveDir save_dir;
+  // After the folder: destroyed first, it makes its last write before the folder goes.
+  std::unique_ptr<SaveStore> ini = make_file_save_store();
   Game g;
 };
 

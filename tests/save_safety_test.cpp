@@ -362,6 +362,7 @@ TEST(SaveSafetyTest, OddFilesAndLinksAtTheSaveAreLeftAlone) {
       {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
       {"a link to a folder", [&](const fs::path& p) { fs::create_symlink(outside / "folder", p); }},
       {"a dangling link", [&](const fs::path& p) { fs::create_symlink(outside / "unmounted", p); }},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
       {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
   };
   for (const auto& c : cases) {
