@@ -182,6 +182,8 @@ TEST(SaveSafetyTest, AFailedReadNeverCostsTheSaveAndIsRetriedAtTheNextWrite) {
   ASSERT_EQ(notices(g).size(), 1u);
   EXPECT_NE(notices(g)[0].find("could not be read"), std::string::npos);
   EXPECT_EQ(bytes_of(save), kRich);
+  t->run(300);  // past the intro, whose end sends the mode banner away: the notice stays
+  EXPECT_EQ(notices(g).size(), 1u);
 
   // Still failing at the first round end: the save is not touched, the
   // progress goes beside it.

@@ -19,7 +19,7 @@ constexpr std::int64_t kAny = std::int64_t{1} << 62;
 enum class Merge { Add, Most, Latest };
 
 constexpr std::string_view kApart =
-    "Your save could not be read. Progress is kept apart and added to it once it can be.";
+    "Your save could not be read: progress is kept apart until it can be.";
 constexpr std::string_view kBack =
     "Your save can be read again: this game's progress was added to it.";
 constexpr std::string_view kElsewhere =
