@@ -338,6 +338,7 @@ TEST(SaveSafetyTest, WritesAreMadeInOrderFromTheStateAtTheCall) {
   t.ini.reset();
   EXPECT_EQ(stored(save, "Coins"), "77");
   t.ini = make_file_save_store();
+  t.g->sv.save = t.ini.get();
 }
 
 TEST(SaveSafetyTest, AnOversizeSaveIsReadSetAsideAndWrittenSmall) {
