@@ -8,7 +8,7 @@
 
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
-#include "platform/ini_store.h"
+#include "platform/save_store.h"
 #include "platform/sdl/font_metrics.h"
 #include "save_dir.h"
 #include "world/game.h"
@@ -40,8 +40,9 @@ struct HeadlessGame {
   HeadlessBrowser browser;
   HeadlessDialogs dialogs;
   HeadlessScreenshots shots{nullptr};
-  std::unique_ptr<IniStore> ini = make_file_ini_store();
   SaveDir save_dir;
+  // After the folder: destroyed first, it makes its last write before the folder goes.
+  std::unique_ptr<SaveStore> ini = make_file_save_store();
   Game g;
 };
 

@@ -189,7 +189,7 @@ void run_game(const AssetTable& assets, Figures& fig) {
     std::exit(1);
   }
   HeadlessBrowser browser;
-  auto ini = make_file_ini_store();
+  auto ini = make_file_save_store();
   Services sv{nullptr, &app.audio(), &browser, &app.dialogs(), &app.screenshots(), ini.get()};
   Game g(PlatformKind::Desktop, sv, assets);
   const bench::SaveDir save(kSave);

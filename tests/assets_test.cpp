@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "test_game.h"
 
@@ -62,6 +64,36 @@ TEST(AssetsTest, AFontCopyBesideTheAssetsWins) {
   EXPECT_EQ(a.font(Font::fntLose).file, copy.string());  // the same face, another size
   EXPECT_EQ(a.font(Font::fntCoins).file, test::assets().font(Font::fntCoins).file);
   fs::remove_all(dir);
+}
+
+TEST(AssetsTest, AValueOfTheWrongTypeNamesItsFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zl_badtype_" + std::to_string(::getpid()));
+  const struct {
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"sprites.json", R"({"sPlayer": {"w": "wide"}})"},
+      {"sprites.json", R"({"sPlayer": [1, 2]})"},
+      {"fonts.json", R"({"fntScore": 12})"},
+      {"sounds.json", R"({"sndJump": {"file": "x.wav"}})"},
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(dir);
+    for (const char* f : {"sprites.json", "sounds.json", "fonts.json"})
+      fs::copy_file(fs::path(ZL_SOURCE_DIR) / "assets" / f, dir / f);
+    // The entry replaced, everything else as shipped.
+    std::ifstream in(dir / c.file);
+    auto j = nlohmann::json::parse(in);
+    in.close();
+    const auto bad = nlohmann::json::parse(c.text);
+    for (const auto& [k, v] : bad.items()) j[k] = v;
+    std::ofstream(dir / c.file, std::ios::trunc) << j.dump();
+    AssetTable a;
+    const std::string err = a.load(dir.string());
+    EXPECT_NE(err.find(c.file), std::string::npos) << c.text << ": " << err;
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

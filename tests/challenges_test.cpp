@@ -268,6 +268,7 @@ TEST_F(ChallengesTest, PopupPaysOnAPressAfterArrivalThenLeaves) {
   EXPECT_EQ(r.pressed, 1);
   EXPECT_EQ(g.s.coins, 108);
   CSimpleIniA ini;
+  t.ini->wait();  // the write is made on the save's worker
   ASSERT_GE(ini.LoadFile(save_path(g).c_str()), 0);
   EXPECT_STREQ(ini.GetValue("Save", "Coins"), "108");
   EXPECT_STREQ(ini.GetValue("Save", "Challenge"), "10");

@@ -124,6 +124,19 @@ TEST_F(HarnessTest, FailuresToWriteOrReadExitNonZeroWithOneLine) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
   }
+  // A disk that fills up while the PNG is written (a file size limit here):
+  // the run fails and no short or empty PNG is left.
+  const fs::path shot = dir / "full.png";
+  const std::string full = "bash -c \"trap '' XFSZ; ulimit -f 8; exec " + std::string(ZL_BINARY) +
+                           " --headless --frames 5 --screenshot 2:" + shot.string() + save() +
+                           "\" 2>&1";
+  EXPECT_NE(std::system(full.c_str()), 0);
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_TRUE(
+      fs::directory_iterator(dir) == fs::directory_iterator() ||
+      std::none_of(fs::directory_iterator(dir), fs::directory_iterator(), [](const auto& e) {
+        return e.path().filename().string().rfind("full.png", 0) == 0;
+      }));
   // A failed screenshot does not cut the trace short.
   const fs::path trace = dir / "t.jsonl";
   const Result r = zindaloo("--frames 5 --trace " + trace.string() +

@@ -18,14 +18,17 @@
 namespace zl {
 namespace {
 
-void load(CSimpleIniA& ini, const std::string& path) {
+// The save as the game last queued it.
+void load(CSimpleIniA& ini, test::TestGame& t) {
+  t.ini->wait();
+  const std::string path = save_path(*t.g);
   ASSERT_GE(ini.LoadFile(path.c_str()), 0) << path;
 }
 
 TEST(SaveFileTest, FirstStartWritesTheFactoryValues) {
   test::TestGame t;
   CSimpleIniA ini;
-  load(ini, save_path(*t.g));
+  load(ini, t);
   CSimpleIniA::TNamesDepend keys;
   ini.GetAllKeys("Save", keys);
   EXPECT_EQ(keys.size(), 76u);
@@ -116,7 +119,7 @@ TEST(SaveFileTest, WipeKeySavesFactoryValuesAndRestarts) {
   EXPECT_EQ(t.g->s.coins, 0);
   EXPECT_EQ(t.g->engine.first<oControl>()->okayy, 0);  // back to the intro
   CSimpleIniA ini;
-  load(ini, save_path(*t.g));
+  load(ini, t);
   EXPECT_STREQ(ini.GetValue("Save", "Coins"), "0");
 }
 

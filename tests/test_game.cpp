@@ -49,10 +49,12 @@ TestGame::TestGame(PlatformKind kind, const std::function<void(Game&)>& prepare)
   g->screen.display_h = 960;
   prepare(*g);
   start_game(*g);
+  ini->wait();  // each test starts from a settled save folder
 }
 
 TestGame::~TestGame() {
   g.reset();
+  ini->wait();
   std::error_code ec;
   std::filesystem::remove_all(save_dir, ec);
 }

@@ -11,7 +11,7 @@
 #include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
-#include "platform/ini_store.h"
+#include "platform/save_store.h"
 #include "world/game.h"
 
 namespace zl::test {
@@ -55,7 +55,7 @@ struct TestGame {
   HeadlessBrowser browser;
   HeadlessDialogs dialogs;
   HeadlessScreenshots shots{nullptr};
-  std::unique_ptr<IniStore> ini = make_file_ini_store();
+  std::unique_ptr<SaveStore> ini = make_file_save_store();
   RecordingAchievements achievements;
   HttpClient http;
   GamejoltClient gamejolt{http};

@@ -186,6 +186,8 @@ Json dump_frame(Game& g, long frame, const std::vector<std::string>& sounds,
   j["window"] = g.screen.window_set ? rect(g.screen.window) : Json(nullptr);
   j["surface"] = rect(g.screen.surface);
   j["state"] = dump_state(g.s);
+  static constexpr const char* kSaveModes[] = {"unclaimed", "saving", "apart", "off"};
+  j["save"] = kSaveModes[static_cast<int>(g.save_mode)];
   Json objects = Json::object();
   for (Object* o : g.engine.live()) {
     Json e;

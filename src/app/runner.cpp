@@ -17,7 +17,7 @@
 #include "platform/gamejolt_client.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/recording_draw.h"
-#include "platform/ini_store.h"
+#include "platform/save_store.h"
 #include "platform/sdl/font_metrics.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_canvas.h"
@@ -41,7 +41,7 @@ void load_settings(Settings& s, const Options& o, const std::string& root,
                    const std::string& save_dir) {
   s.load_file(root + "/config/zindaloo.ini");
   // The user's own settings (the private key lives here or in the environment).
-  s.load_file(save_dir + "/settings.ini");
+  if (!save_dir.empty()) s.load_file(save_dir + "/settings.ini");
   if (const char* key = std::getenv("ZINDALOO_GAMEJOLT_PRIVATE_KEY"))
     s.set("GAMEJOLT_PRIVATE_KEY", key);
   for (const auto& [k, v] : o.sets) s.set(k, v);
@@ -162,8 +162,12 @@ int run_game(const Options& o) {
     tell_fatal(err);
     return 1;
   }
-  const std::string chosen = o.save_dir ? *o.save_dir : user_data_dir();
-  const std::string save_dir = chosen.empty() ? std::string(".") : chosen;
+  // Without a folder for it (no HOME, say) the game plays but does not save:
+  // the working folder is nobody's place for a save.
+  const std::string save_dir = o.save_dir ? *o.save_dir : user_data_dir();
+  if (save_dir.empty())
+    std::fprintf(stderr,
+                 "zindaloo: no folder for the save (set HOME); progress will not be saved\n");
   // A named save folder that does not exist yet is made (the save then lands there).
   if (std::error_code ec; o.save_dir) fs::create_directories(save_dir, ec);
 
@@ -180,7 +184,7 @@ int run_game(const Options& o) {
     }
   }
 
-  auto ini = make_file_ini_store();
+  auto ini = make_file_save_store();
   HeadlessDialogs headless_dialogs;
   Recorder rec(o);
   if (!rec.error().empty()) return 1;

@@ -25,7 +25,7 @@ void completed(Game& g, int ach) {
     g.sv.gamejolt->award_trophy(g.settings.get_int("GAMEJOLT_TROPHY_BASE", 0, 0, kIdLimit) + ach);
 }
 
-double percent(long value, long target) {
+double percent(std::int64_t value, std::int64_t target) {
   return static_cast<double>(value) / static_cast<double>(target) * 100.0;
 }
 
@@ -37,7 +37,7 @@ void round_end_check(Game& g, int ach, bool done, double progress) {
   if (p >= 100.0) completed(g, ach);
 }
 
-void counter_check(Game& g, int ach, long value, long target) {
+void counter_check(Game& g, int ach, std::int64_t value, std::int64_t target) {
   round_end_check(g, ach, value >= target, percent(value, target));
 }
 

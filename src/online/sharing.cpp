@@ -8,7 +8,7 @@
 
 namespace zl {
 
-std::string share_message(int mode, long best) {
+std::string share_message(int mode, std::int64_t best) {
   const ModeRule& m = mode_rule(mode);
   const std::string unit = std::string(m.share_unit) + (best == 1 ? "" : "s");
   return std::string(m.share_opening) + commas(best) + " " + unit +

@@ -1,6 +1,7 @@
 #pragma once
 // The phones' achievements and leaderboards service. Nothing it returns is read
 // but whether it is available; posts made while it is not are harmless.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ class AchievementService {
   virtual void sign_in() = 0;
   virtual bool available() = 0;
   virtual void post_progress(const std::string& id, double percent) = 0;
-  virtual void post_score(const std::string& id, long score) = 0;
+  virtual void post_score(const std::string& id, std::int64_t score) = 0;
   virtual void show_leaderboards() = 0;
 };
 
@@ -32,7 +33,7 @@ class RecordingAchievements : public AchievementService {
   void post_progress(const std::string& id, double percent) override {
     posts.push_back({Post::Kind::Progress, id, percent});
   }
-  void post_score(const std::string& id, long score) override {
+  void post_score(const std::string& id, std::int64_t score) override {
     posts.push_back({Post::Kind::Score, id, static_cast<double>(score)});
   }
   void show_leaderboards() override { ++shown; }

@@ -40,10 +40,24 @@ std::string AssetTable::load(const std::string& dir) {
   if (!read_json(dir + "/sprites.json", sprites, err) ||
       !read_json(dir + "/fonts.json", fonts, err) || !read_json(dir + "/sounds.json", sounds, err))
     return err;
+  // A value of the wrong JSON type (a string for a size, a list for an
+  // entry) is an error in the file that holds it, not a crash.
+  const char* file = "sprites.json";
+  try {
+    err = read_tables(dir, sprites, fonts, sounds, file);
+  } catch (const nlohmann::json::exception& e) {
+    err = dir + "/" + file + ": a value of the wrong type (" + e.what() + ")";
+  }
+  return err;
+}
+
+std::string AssetTable::read_tables(const std::string& dir, const nlohmann::json& sprites,
+                                    const nlohmann::json& fonts, const nlohmann::json& sounds,
+                                    const char*& file) {
   for (int i = 0; i < idx(Spr::Count); ++i) {
     const std::string name(kSpriteNames[i]);
     if (!sprites.contains(name)) return "sprites.json has no " + name;
-    const auto& j = sprites[name];
+    const auto& j = sprites.at(name);
     SpriteInfo& s = sprites_[i];
     s.file = j.value("file", "");
     s.w = j.value("w", 0);
@@ -60,16 +74,18 @@ std::string AssetTable::load(const std::string& dir) {
                                    static_cast<std::size_t>(s.frames)))
       return "bad sprite parts " + name;
   }
+  file = "fonts.json";
   for (int i = 0; i < idx(Font::Count); ++i) {
     const std::string name(kFontNames[i]);
     if (!fonts.contains(name)) return "fonts.json has no " + name;
-    fonts_[i].file = font_path(dir, fonts[name].value("file", ""));
-    fonts_[i].size = fonts[name].value("size", 16);
+    fonts_[i].file = font_path(dir, fonts.at(name).value("file", ""));
+    fonts_[i].size = fonts.at(name).value("size", 16);
   }
+  file = "sounds.json";
   for (int i = 0; i < idx(Sound::Count); ++i) {
     const std::string name(kSoundNames[i]);
     if (!sounds.contains(name)) return "sounds.json has no " + name;
-    sounds_[i] = sounds[name].get<std::string>();
+    sounds_[i] = sounds.at(name).get<std::string>();
   }
   return "";
 }

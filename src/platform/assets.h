@@ -2,6 +2,7 @@
 // Names and metadata of the game's sprites, fonts and sounds. The metadata
 // (frame size, frame count, origin) is data, read from assets/sprites.json.
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,10 @@ class AssetTable {
   const std::string& dir() const { return dir_; }
 
  private:
+  // The tables read from parsed JSON; file names the one being read.
+  std::string read_tables(const std::string& dir, const nlohmann::json& sprites,
+                          const nlohmann::json& fonts, const nlohmann::json& sounds,
+                          const char*& file);
   std::string dir_;
   std::array<SpriteInfo, idx(Spr::Count)> sprites_{};
   std::array<FontInfo, idx(Font::Count)> fonts_{};

@@ -196,7 +196,7 @@ int GamejoltClient::award_trophy(long trophy_id) {
   return send("trophies/add-achieved/", p);
 }
 
-int GamejoltClient::add_score(long table_id, const std::string& score, long sort,
+int GamejoltClient::add_score(long table_id, const std::string& score, std::int64_t sort,
                               const std::string& extra) {
   Params p = user();
   p.insert(p.end(), {{"table_id", std::to_string(table_id)},

@@ -1,6 +1,7 @@
 #pragma once
 // A client for Game Jolt's game API (v1): signed GET requests over HttpClient,
 // the linked account, and the reply the controller is looking at.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,7 +63,8 @@ class GamejoltClient {
   int open_session();
   int ping_session(const std::string& status);
   int award_trophy(long trophy_id);
-  int add_score(long table_id, const std::string& score, long sort, const std::string& extra);
+  int add_score(long table_id, const std::string& score, std::int64_t sort,
+                const std::string& extra);
   int read_user_data(const std::string& key);
   int set_user_data(const std::string& key, const std::string& data);
   int update_user_data(const std::string& key, const std::string& value,

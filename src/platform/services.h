@@ -1,5 +1,6 @@
 #pragma once
-// Small outward services: browser, dialogs, screenshots, the INI store.
+// Small outward services: browser, dialogs, screenshots, the save's files.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,15 +84,46 @@ class Screenshots {
   virtual bool save_png(const std::string& path) = 0;
 };
 
-// Whole-file INI access: open, read or write whole numbers, close.
-class IniStore {
+// The save's keys and whole-number values, in the order they are written.
+using SaveValues = std::vector<std::pair<std::string, std::int64_t>>;
+
+// What reading a save file found.
+struct SaveRead {
+  enum class Kind {
+    Missing,     // nothing there: a new save may be made
+    Read,        // read and parsed; values holds its keys
+    NoKeys,      // read, but nothing in it is a save (garbage, another format)
+    Unreadable,  // there but not read (an I/O error, a lock, a link to nothing
+                 // or to what is not a file): never to be written over
+  };
+  Kind kind = Kind::Missing;
+  SaveValues values;
+  bool oversize = false;  // read, but far larger than any save the game writes
+};
+
+// The save's files. Reads happen at once; writes are queued and made in
+// order on a worker, so that a slow disk never holds up a frame.
+class SaveStore {
  public:
-  virtual ~IniStore() = default;
-  virtual bool exists(const std::string& path) = 0;
-  virtual void open(const std::string& path) = 0;
-  virtual long read(const std::string& section, const std::string& key, long def) = 0;
-  virtual void write(const std::string& section, const std::string& key, long value) = 0;
-  virtual void close() = 0;
+  virtual ~SaveStore() = default;
+  // Makes this run the save's one writer (held until exit) and clears the
+  // temporary files earlier runs left; false when another game holds it.
+  virtual bool claim(const std::string& path) = 0;
+  virtual SaveRead read(const std::string& path) = 0;
+  // Renames path (a link itself, never what it points to) beside itself, to
+  // path.TAG-TIME; false when it could not.
+  virtual bool move_aside(const std::string& path, const std::string& tag) = 0;
+  // The files moved aside from path with that tag, oldest first.
+  virtual std::vector<std::string> moved_aside(const std::string& path, const std::string& tag) = 0;
+  // Queues a whole new file at path: the keys replace those in section
+  // "Save", whatever else the file held when last read is kept. Once a write
+  // to path has succeeded, each of `done` is removed (a file folded into it).
+  virtual void write(const std::string& path, SaveValues values,
+                     std::vector<std::string> done = {}) = 0;
+  // Returns once every queued write has been made.
+  virtual void wait() = 0;
+  // The last write made failed (a full disk, an I/O error).
+  virtual bool write_failed() = 0;
 };
 
 }  // namespace zl

@@ -113,7 +113,7 @@ std::string_view item_name(int category, int index) {
   return item_info(category, index).name;
 }
 
-long item_cost(int category, int index) {
+std::int64_t item_cost(int category, int index) {
   return item_info(category, index).cost;
 }
 

@@ -2,6 +2,7 @@
 // The fixed catalogue of cosmetic items: names, prices, character physics and
 // hat layers, the ownership rule and the shuffle of owned items.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,12 +27,12 @@ extern const std::array<CategoryInfo, kCategories> kCategoryInfo;
 
 struct ItemInfo {
   std::string_view name;
-  long cost;
+  std::int64_t cost;
 };
 
 struct CharacterInfo {
   std::string_view name;
-  long cost;
+  std::int64_t cost;
   double speed, vertical, gravity;
 };
 extern const std::array<CharacterInfo, 15> kCharacterTable;
@@ -45,7 +46,7 @@ struct HatTint {
 
 struct HatInfo {
   std::string_view name;
-  long cost;
+  std::int64_t cost;
   int preview_offset;
   std::array<HatTint, 4> layers;  // tint per frame 0..3; None = no such frame
 };
@@ -58,7 +59,7 @@ extern const std::array<ItemInfo, 9> kGroundTable;
 // Name and price of any item.
 ItemInfo item_info(int category, int index);
 std::string_view item_name(int category, int index);
-long item_cost(int category, int index);
+std::int64_t item_cost(int category, int index);
 // Hat k's sprite (k from 1 to 12).
 Spr hat_sprite(int hat);
 // The layer frames of a hat in drawing order (1, 0, 2, 3 as far as they exist).

@@ -11,7 +11,7 @@ namespace zl {
 
 namespace {
 constexpr int kNotZero = -2;
-ChallengeRule row(int mode, long score, long reward) {
+ChallengeRule row(int mode, std::int64_t score, std::int64_t reward) {
   ChallengeRule r{};
   r.mode = mode;
   r.score = score;

@@ -1,6 +1,7 @@
 #pragma once
 // The ladder of fifty challenges: rules, texts and rewards, as data.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,12 @@ struct GameState;
 
 struct ChallengeRule {
   int mode;
-  long score;
+  std::int64_t score;
   bool exactly;        // score = N instead of score >= N
   int character = -1;  // -1: any; -2: anyone but character 0
   int hat = -1, rope = -1, sky = -1, ground = -1;
   int in_a_row = 0;  // 0: a single round
-  long reward;
+  std::int64_t reward;
   std::string_view prefix = {}, setting = {};
   bool times = false;  // " times in a row," instead of " games in a row,"
   bool no_mode_word = false;

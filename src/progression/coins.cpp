@@ -12,7 +12,7 @@ namespace zl {
 
 namespace {
 constexpr double kBankMargin = 32;
-constexpr long kDiamondWorth = 25;
+constexpr std::int64_t kDiamondWorth = 25;
 
 // A coin shrinks as it nears the bank point.
 double bank_scale(const Game& g, double x, double y) {
@@ -20,12 +20,12 @@ double bank_scale(const Game& g, double x, double y) {
 }
 
 // One of n equally likely outcomes is a coin.
-bool one_in(Game& g, long n) {
+bool one_in(Game& g, std::int64_t n) {
   return g.rng.range(1, n) == 1;
 }
 }  // namespace
 
-double coin_chance(int mode, long score) {
+double coin_chance(int mode, std::int64_t score) {
   if (!mode_rule(mode).coins) return 0;
   if (score > 50) return 1;
   if (score > 40) return 1.0 / 2;
@@ -37,7 +37,7 @@ void spawn_coin(Game& g) {
   // The base roll is always drawn, so the generator advances the same way in every mode.
   bool coin = one_in(g, 4);
   if (!mode_rule(g.s.mode).coins) return;
-  const long score = g.s.scr;
+  const std::int64_t score = g.s.scr;
   if (score > 20) coin = one_in(g, 3);
   if (score > 40) coin = one_in(g, 2);
   if (score > 50) coin = true;

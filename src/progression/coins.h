@@ -1,6 +1,8 @@
 #pragma once
 // Coins thrown out of cleared swings; they arc into the bank at the
 // bottom-right corner. One in 501 is a diamond worth 25.
+#include <cstdint>
+
 #include "platform/object.h"
 
 namespace zl {
@@ -8,7 +10,7 @@ namespace zl {
 // Rolls the coin chance and throws a coin when it comes up.
 void spawn_coin(Game& g);
 // The chance of a coin per roll (0 in the modes without coins).
-double coin_chance(int mode, long score);
+double coin_chance(int mode, std::int64_t score);
 
 class oCoin : public Object {
  public:

@@ -13,7 +13,7 @@ namespace zl {
 
 namespace {
 // The reward of the challenge just completed.
-long reward_for(const Game& g) {
+std::int64_t reward_for(const Game& g) {
   const int i = g.s.challenge - 1;
   // Skips can carry the ladder past the table's last entry; those pay nothing.
   if (i < 0 || i >= static_cast<int>(g.s.challenge_reward.size())) return 0;

@@ -14,7 +14,7 @@ namespace zl {
 namespace {
 constexpr double kCloseRadius = 64;
 constexpr double kIntensity = 2;
-constexpr long kShiftCoins = 10;
+constexpr std::int64_t kShiftCoins = 10;
 
 oHeader& add_header(Game& g, oShop& shop, std::string text, int type) {
   oHeader* h = g.engine.create<oHeader>(0, shop.yy);

@@ -2,6 +2,7 @@
 // oUnlock, one item row of the shop (or the double-coin row): a card with the
 // item's preview or lock, its name and price; a tap equips or buys it.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/colour.h"
@@ -18,7 +19,7 @@ class oUnlock : public Object {
     return i == refreshTimer ? "refreshTimer" : i == viewSampleTimer ? "viewSampleTimer" : "";
   }
   static constexpr int kCoinProduction = 5;  // type of the x2 row
-  static constexpr long kCoinProductionCost = 2000;
+  static constexpr std::int64_t kCoinProductionCost = 2000;
 
   void create(Game& g) override;
   void timer(Game& g, int index) override;
@@ -30,7 +31,7 @@ class oUnlock : public Object {
   int ID = 0;
   int unlocked = 0;
   int active = 0;
-  long cost = 0;
+  std::int64_t cost = 0;
   std::string name;
   double last_y = 0;
   std::array<Colour, 4> tint{};  // the hat's layer tints

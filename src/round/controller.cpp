@@ -158,7 +158,10 @@ void reset(Game& g) {
   g.engine.destroy_all<oConfetti>();
   s.pause = 0;
   if (s.shuffle == 1) shuffle_it(g, 5);
-  g.engine.each<oNotif>([](oNotif& n) { n.phase = 1; });
+  // Mode banners make way for the round; a notice about the save stays to be read.
+  g.engine.each<oNotif>([](oNotif& n) {
+    if (n.message.empty()) n.phase = 1;
+  });
   correct_speeds(g);
   if (oPlayer* p = g.engine.first<oPlayer>()) p->tick = 0;
   c->nn = static_cast<int>(g.rng.range(40, 100));

@@ -25,18 +25,18 @@ class oControl : public Object {
   void async(Game& g, const AsyncEvent& e) override;
   void dump(Json& j) const override;
 
-  int okayy = 0;           // the intro is over
-  int nn = 0;              // the round's knob roll, 40 to 100
-  double xxx = 0;          // the start prompt's slide-in offset
-  double jy = 0, aa = 0;   // the title's bob and its phase
-  double shy = 0;          // the title's slide offset, 0 at rest
-  int phas = 0;            // the title: 0 shown, 1 sliding away, 2 the score in its place
-  double tsc = 1;          // the score's pulse scale, eases back to 1
-  double title_scale = 1;  // tsc as this frame draws it, before its easing
-  long prev_score = 0;     // the score at the last pulse check
-  double scale = 0;        // the bank's pulse, easing towards mscale
-  double mscale = 0;       // the bank's pulse target, raised by a banked coin
-  GamejoltSession link;    // the Game Jolt link's state, edited by src/online
+  int okayy = 0;                // the intro is over
+  int nn = 0;                   // the round's knob roll, 40 to 100
+  double xxx = 0;               // the start prompt's slide-in offset
+  double jy = 0, aa = 0;        // the title's bob and its phase
+  double shy = 0;               // the title's slide offset, 0 at rest
+  int phas = 0;                 // the title: 0 shown, 1 sliding away, 2 the score in its place
+  double tsc = 1;               // the score's pulse scale, eases back to 1
+  double title_scale = 1;       // tsc as this frame draws it, before its easing
+  std::int64_t prev_score = 0;  // the score at the last pulse check
+  double scale = 0;             // the bank's pulse, easing towards mscale
+  double mscale = 0;            // the bank's pulse target, raised by a banked coin
+  GamejoltSession link;         // the Game Jolt link's state, edited by src/online
 };
 
 // Renews the round state and creates the new round's first rope.

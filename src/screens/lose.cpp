@@ -22,7 +22,7 @@ constexpr std::array<const char*, 10> kBest = {"WOOHOO!", "GREAT JOB", "SUPERB",
                                                "NEAT",    "THE BEST"};
 }  // namespace
 
-std::array<std::string, 10> lose_messages(int best, int time_up, long score) {
+std::array<std::string, 10> lose_messages(int best, int time_up, std::int64_t score) {
   std::array<std::string, 10> out;
   for (int i = 0; i < 10; ++i) out[i] = best == 1 ? kBest[i] : kNormal[i];
   if (time_up == 1) out.fill("TIME'S UP!");

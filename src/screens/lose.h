@@ -3,6 +3,7 @@
 // the corners and the new-item badge. The round itself is settled by
 // settle_round. Half a second later the buttons come in.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/object.h"
@@ -40,7 +41,7 @@ class oLose : public Object {
 };
 
 // The ten messages of a round that ended with this score and these flags.
-std::array<std::string, 10> lose_messages(int best, int time_up, long score);
+std::array<std::string, 10> lose_messages(int best, int time_up, std::int64_t score);
 // 1 when some item past index 0 is not owned and costs no more than the balance.
 int new_item_available(const GameState& s);
 

@@ -9,12 +9,13 @@ namespace zl {
 
 namespace {
 constexpr double kBand = 64;
-constexpr int kRestSeconds = 3;
+constexpr int kRestSeconds = 3, kNoticeSeconds = 7;
 }  // namespace
 
 void oNotif::create(Game& g) {
   depth = depth::kNotif;
   ID = -1;
+  message.clear();
   for (std::size_t i = 0; i < desc.size(); ++i) desc[i] = std::string(kModeRules[i].banner);
   phase = 0;
   yy = g.H() + kBand;
@@ -24,6 +25,7 @@ void oNotif::create(Game& g) {
 }
 
 std::string oNotif::text() const {
+  if (!message.empty()) return message;
   if (ID < 0 || ID >= static_cast<int>(desc.size())) return "";
   return std::to_string(ID + 1) + " of " + std::to_string(desc.size()) + ". " + desc[ID];
 }
@@ -45,7 +47,7 @@ void oNotif::late_update(Game& g) {
   }
   if (inc == 1) {
     time += 1;
-    if (time >= kRestSeconds * FRAME_RATE) phase = 1;
+    if (time >= (message.empty() ? kRestSeconds : kNoticeSeconds) * FRAME_RATE) phase = 1;
   }
   if (phase == 1) {
     // Aiming past the edge, so the band really gets there.
@@ -73,6 +75,7 @@ void oNotif::draw(const Game& g) const {
 
 void oNotif::dump(Json& j) const {
   j["ID"] = ID;
+  j["message"] = message;
   j["desc"] = desc;
   j["phase"] = phase;
   j["yy"] = yy;

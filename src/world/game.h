@@ -33,7 +33,7 @@ struct Services {
   Browser* browser = nullptr;
   Dialogs* dialogs = nullptr;
   Screenshots* screenshots = nullptr;
-  IniStore* ini = nullptr;
+  SaveStore* save = nullptr;
   AchievementService* achievements = nullptr;
   HttpClient* http = nullptr;
   GamejoltClient* gamejolt = nullptr;  // signs and sends over http
@@ -57,8 +57,18 @@ struct Game {
   bool gamejolt_set_up = false;       // the Game Jolt link is set up once per run
   std::optional<std::uint64_t> seed;  // fixed seed for tests; else the clock
   std::string work_dir = ".";         // where screenshots go
-  std::string save_dir = ".";         // where the save file lives
-  bool bot = false;                   // plays by itself
+  std::string save_dir = ".";         // where the save file lives; "" for nowhere
+  // How this run keeps the save (progression/save_file.h owns these).
+  enum class SaveMode {
+    Unclaimed,  // not yet looked at
+    Saving,     // to the save file
+    Apart,      // the save could not be read: to a file beside it, merged later
+    Off,        // not at all (another game holds the save, no save folder)
+  };
+  SaveMode save_mode = SaveMode::Unclaimed;
+  bool save_told = false;  // the player has been told progress is not being saved
+  SaveValues save_memory;  // Off: what this run has played, kept for a restart
+  bool bot = false;        // plays by itself
   // Launch parameters (name=value) as a launcher passed them; not our own options.
   std::vector<std::pair<std::string, std::string>> launch;
 

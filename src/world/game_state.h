@@ -2,6 +2,7 @@
 // The one record of every game-wide value: progress and settings, the round in
 // play, lifetime counters, data tables and the palette.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/colour.h"
@@ -33,19 +34,19 @@ struct GameState {
   std::array<int, kGrounds> ground{};
   std::array<int, kHats> hat{};
   std::array<int, kRopes> ropee{};
-  std::array<long, kModes> hi{};  // best score per mode
-  int challenge = 1;              // current challenge, past 50 when all are done
-  long coins = 0;                 // coins in the bank
-  int sound = 1;                  // sound and music on
-  int mode = 0;                   // game mode, a Mode
-  int dirr = 1;                   // the rope's turning direction, 1 or -1
-  int rated = 0;                  // the rating prompt was shown
-  long playz = 0;                 // rounds begun
-  long hopz = 0;                  // jumps begun
-  long jumpz = 0;                 // bottom passes of any rope
-  int x2 = 0;                     // doubled coin production owned
-  int checked = 1;                // each character's own jump physics apply
-  int shuffle = 0;                // a random owned outfit at every round start
+  std::array<std::int64_t, kModes> hi{};  // best score per mode
+  int challenge = 1;                      // current challenge, past 50 when all are done
+  std::int64_t coins = 0;                 // coins in the bank
+  int sound = 1;                          // sound and music on
+  int mode = 0;                           // game mode, a Mode
+  int dirr = 1;                           // the rope's turning direction, 1 or -1
+  int rated = 0;                          // the rating prompt was shown
+  std::int64_t playz = 0;                 // rounds begun
+  std::int64_t hopz = 0;                  // jumps begun
+  std::int64_t jumpz = 0;                 // bottom passes of any rope
+  int x2 = 0;                             // doubled coin production owned
+  int checked = 1;                        // each character's own jump physics apply
+  int shuffle = 0;                        // a random owned outfit at every round start
 
   // Run fields (not saved).
   int ff = 1;                          // no round has ended since start-up
@@ -59,27 +60,27 @@ struct GameState {
   int skippp = 0;                      // developer request to pass the current challenge
 
   // Round state.
-  long scr = 0;      // the round's score
-  double sp = 20;    // rope 0's speed, pixels per frame
-  double sp2 = 20;   // rope 1's speed
-  int start = 0;     // the first jump has been made
-  int redo = 0;      // the replay's closing sequence runs
-  int grace = 1;     // no rope has reached its top yet: a pass cannot trip
-  int best = 0;      // the score has passed the mode's best
-  int pause = 0;     // the round is paused
-  int TIME = 45;     // seconds left in the timed mode
-  int TU = 0;        // the timed mode's time is up
-  int inn = 0;       // the replay button is held in
-  int hat_on = 1;    // the hat is still on the jumper's head
-  double hat_y = 0;  // how far a knocked-off hat has fallen
-  int knoo = 0;      // style of the rope's end knobs; 1 and 2 spin
-  double ry1 = 0;    // rope 0's middle above its rest height; rope 1 may mirror it
+  std::int64_t scr = 0;  // the round's score
+  double sp = 20;        // rope 0's speed, pixels per frame
+  double sp2 = 20;       // rope 1's speed
+  int start = 0;         // the first jump has been made
+  int redo = 0;          // the replay's closing sequence runs
+  int grace = 1;         // no rope has reached its top yet: a pass cannot trip
+  int best = 0;          // the score has passed the mode's best
+  int pause = 0;         // the round is paused
+  int TIME = 45;         // seconds left in the timed mode
+  int TU = 0;            // the timed mode's time is up
+  int inn = 0;           // the replay button is held in
+  int hat_on = 1;        // the hat is still on the jumper's head
+  double hat_y = 0;      // how far a knocked-off hat has fallen
+  int knoo = 0;          // style of the rope's end knobs; 1 and 2 spin
+  double ry1 = 0;        // rope 0's middle above its rest height; rope 1 may mirror it
 
   // Tables, filled at set-up.
-  std::array<std::array<long, 15>, 5> cost{};                         // price by category and item
+  std::array<std::array<std::int64_t, 15>, 5> cost{};                 // price by category and item
   std::array<double, kCharacters> _speed{}, _vertical{}, _gravity{};  // jump physics by character
   std::array<std::string, kChallenges + 2> challenge_text{};          // 1 to 50 used
-  std::array<long, kChallenges + 2> challenge_reward{};               // 1 to 50 used
+  std::array<std::int64_t, kChallenges + 2> challenge_reward{};       // 1 to 50 used
   std::array<std::string, kModes> SCR{};                              // leaderboard ids by mode
   std::array<std::string, kAchievements> ACH{};                       // achievement ids
   std::string URL;                                                    // the store page to rate on

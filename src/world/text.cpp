@@ -9,10 +9,10 @@ namespace {
 constexpr double kWrapWidth = 576, kLineSep = 32, kDrop = 4;
 }
 
-std::string commas(long value) {
-  // Through the unsigned magnitude: the lowest long has no positive twin.
-  const unsigned long magnitude =
-      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+std::string commas(std::int64_t value) {
+  // Through the unsigned magnitude: the lowest value has no positive twin.
+  const std::uint64_t magnitude =
+      value < 0 ? 0ULL - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::string digits = std::to_string(magnitude);
   // Built by appending only: GCC 12 at -O3 takes "," + string&& for an overlapping copy.
   std::string out = value < 0 ? "-" : "";

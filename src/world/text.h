@@ -1,5 +1,6 @@
 #pragma once
 // Number formatting and the shadowed text forms every screen uses.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 namespace zl {
 
 // Digits grouped in threes with commas: 1234567 -> "1,234,567".
-std::string commas(long value);
+std::string commas(std::int64_t value);
 
 // A drop shadow 4 px below; the few long explanatory texts instead get a full
 // outline and are wrapped. Leaves the caller's colour as it was.

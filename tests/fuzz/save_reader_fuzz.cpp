@@ -1,5 +1,6 @@
-// libFuzzer: the save file's reader on any bytes. It must never crash, and
-// what the parser sees never holds a control byte but tabs and line ends.
+// libFuzzer: the save file's reader on any bytes, in any encoding. It must
+// never crash, and what the parser sees never holds a control byte but tabs
+// and line ends.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/ini_store.h"
+#include "platform/save_store.h"
 
 namespace {
 
@@ -26,15 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)zl::parse_whole(bytes.c_str());
 
+  (void)zl::ini_text_utf8(bytes);
+  (void)zl::parse_ini_keys(bytes, "Save");
+
   static const std::string path = scratch_file();
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  static auto store = zl::make_file_ini_store();
-  store->open(path);
-  for (const char* key : {"Coins", "Mode", "Challenge", "Hi 0", "Player 14", "Direction"})
-    (void)store->read("Save", key, 0);
-  store->close();
+  static auto store = zl::make_file_save_store();
+  (void)store->read(path);
   return 0;
 }

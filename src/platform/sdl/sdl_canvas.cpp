@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/real.h"
 #include "platform/sdl/font_metrics.h"
 #include "platform/sdl/sdl_text_cache.h"
@@ -346,6 +347,34 @@ void SdlCanvas::set_port(Port port) {
   impl_->set_port(port);
 }
 
+namespace {
+
+// The PNG is made in memory and written as a whole by file_io, so that a
+// full disk fails the screenshot instead of leaving a short or empty file.
+bool encode_png(SDL_Surface* s, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)
+        ->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  const bool ok = IMG_SavePNG_RW(s, rw, 0) == 0;
+  SDL_FreeRW(rw);
+  return ok && !out.empty();
+}
+
+}  // namespace
+
 bool SdlCanvas::save_png(const std::string& path) {
   Impl& m = *impl_;
   SDL_Surface* s =
@@ -355,7 +384,8 @@ bool SdlCanvas::save_png(const std::string& path) {
   // With the port as viewport, a null rectangle reads exactly the port.
   bool ok =
       SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-  ok = ok && IMG_SavePNG(s, path.c_str()) == 0;
+  std::string png;
+  ok = ok && encode_png(s, png) && write_file_atomically(path, png);
   SDL_FreeSurface(s);
   return ok;
 }
