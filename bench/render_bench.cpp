@@ -7,12 +7,13 @@
 // The game runs in its own window through the normal 60 Hz loop with a fixed
 // seed and scripted input: the ready screen, a Double Dutch round played by
 // the bot, the same round paused, the round-end screen, the shop scrolling
-// and the shop at rest. First one run is traced (sdl_trace.cpp records every
-// SDL render call it makes, with a hash of every presented frame); the replay
-// of that trace by SDL alone (zindaloo_sdl_replay) is the floor, and it checks
-// that its frames are the game's, pixel for pixel. Then ROUNDS (3) times: the
-// game, the floor, and the floor that skips a frame repeating the last one
-// shown. Figures are medians; ratios are taken pair by pair, then the median.
+// and the shop at rest. Every run of the game is traced (sdl_trace.cpp records
+// every SDL render call it makes); the replay of its trace by SDL alone
+// (zindaloo_sdl_replay) is its floor. A first run also hashes every presented
+// frame, and its replay checks that its frames are the game's, pixel for
+// pixel. Then ROUNDS (3) times: the game, its floor, and the floor that skips
+// a frame repeating the last one shown. Figures are medians; ratios are taken
+// pair by pair, then the median.
 //
 //   zindaloo_render_bench --game        one run of the game, figures per screen
 #include <SDL.h>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "app/stillness.h"
 #include "dummy_audio.h"
 #include "headless_game.h"
 #include "platform/deferred_draw.h"
@@ -152,6 +154,12 @@ class Script {
     }
   }
   bool done() const { return phase_ == 8 || (phase_ == 12 && count_ >= kFrames); }
+  // Steps before this script presses anything again: it holds still through
+  // the ready screen, the pause and the shop at rest.
+  long quiet() const {
+    if (phase_ == 1 || phase_ == 10 || phase_ == 12) return std::max(0L, kFrames - count_ - 1);
+    return 0;
+  }
 
  private:
   // Escape goes down or comes up this frame.
@@ -213,9 +221,13 @@ void run_game(const AssetTable& assets, Figures& fig) {
   Script script;
   Screen last = kNone;
   double cpu0 = 0;
+  // As the game's own loop: a still world sleeps until the script moves.
+  Stillness still;
+  app.set_quiet([&](bool input) { return std::min(still.quiet_steps(g, input), script.quiet()); });
   app.run(
       g.input,
       [&](bool shown) {
+        if (script.quiet() == 0) still.input();
         const Screen s = script.before_step(g, bot);
         if (zl_trace_mark) zl_trace_mark(s);
         // The time between two steps of one screen is one frame of it.
@@ -287,12 +299,13 @@ int orchestrate(int rounds) {
   }
   const std::string dir = tmpl, trace = dir + "/game.trace";
   const std::string game = quoted(self) + " --game";
+  const std::string traced_game =
+      "LD_PRELOAD=" + quoted(ZL_SDL_TRACE_LIB) + " ZL_SDL_TRACE=" + quoted(trace) + " " + game;
   const std::string floor = quoted(ZL_SDL_REPLAY) + " " + quoted(trace);
   std::printf("renderer: %s\n", SDL_getenv("SDL_RENDER_DRIVER") ? SDL_getenv("SDL_RENDER_DRIVER")
                                                                 : "(SDL's default)");
-  // The traced run is not measured: recording and hashing cost the game time.
-  const Run traced = run_child("LD_PRELOAD=" + quoted(ZL_SDL_TRACE_LIB) +
-                               " ZL_SDL_TRACE=" + quoted(trace) + " ZL_SDL_TRACE_CHECK=1 " + game);
+  // The run whose frames are checked is not measured: hashing them costs time.
+  const Run traced = run_child("ZL_SDL_TRACE_CHECK=1 " + traced_game);
   std::string check;
   const Run checked = run_child(floor + " --check", &check);
   if (!traced.ok || !checked.ok) {
@@ -308,7 +321,10 @@ int orchestrate(int rounds) {
   std::array<std::vector<double>, kScreens> g_ms, f_ms, d_ms, gf, gd;
   std::array<long, kScreens> g_shown{}, d_shown{};
   for (int i = 0; i < rounds; ++i) {
-    const Run gr = run_child(game), fr = run_child(floor), dr = run_child(floor + " --dedupe");
+    // Each round's floor draws that round's frames: a game that falls behind
+    // draws fewer, and so does its floor.
+    const Run gr = run_child(traced_game), fr = run_child(floor),
+              dr = run_child(floor + " --dedupe");
     if (!gr.ok || !fr.ok || !dr.ok) {
       std::fprintf(stderr, "render bench: round %d failed\n", i + 1);
       return 1;

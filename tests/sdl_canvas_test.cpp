@@ -185,9 +185,7 @@ TEST(SdlCanvasTest, ATextDriftingWithinAPixelIsNotDrawnAgain) {
   for (double scale : {1.0, 0.6, 1.5}) {
     auto canvas = SdlCanvas::offscreen(test::assets(), 200, 100, scale);
     ASSERT_TRUE(canvas);
-    DeferredDraw d(*canvas, [c = canvas.get()](const DrawCall& t) {
-      return c->text_landing(t.style, t.view, t.x, t.y, t.text, t.line_sep, t.wrap_width);
-    });
+    DeferredDraw d(*canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); });
     double shown_y = 0;
     Shot shown;
     int drawn = 0;
