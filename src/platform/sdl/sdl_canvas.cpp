@@ -169,7 +169,15 @@ struct SdlCanvas::Impl {
   std::unordered_map<std::string, std::vector<std::string>> wrapped;
   // Cache keys are built in these, which keep their buffers.
   std::string layout_key, line_key, block_key;
-  std::vector<Placed> placed, block_placed;                  // the lines of the text being drawn
+  // The lines of the text being drawn.
+  std::vector<Placed> placed, block_placed;
+  // Solid layers of one colour each, for translucent fills.
+  struct Layer {
+    Colour colour;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  std::vector<Layer> layers;
   std::array<std::vector<Sheet>, idx(Spr::Count)> sheets{};  // one per file of a sprite
   // Only set for offscreen canvases, which own their renderer.
   SDL_Renderer* own_renderer = nullptr;
@@ -328,7 +336,47 @@ struct SdlCanvas::Impl {
     }
   }
 
+  // A texture of colour c, at least w x h, without alpha: copied at an
+  // opacity it blends like a translucent fill of that colour. The software
+  // renderer blends a fill pixel by pixel in plain code and a copy with its
+  // fast blitter, a good part of a frame under a full-screen veil.
+  SDL_Texture* layer(Colour c, int w, int h) {
+    constexpr int kMaxSide = 4096;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    auto it =
+        std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.colour == c; });
+    if (it != layers.end() && it->w >= w && it->h >= h) return it->texture;
+    if (it != layers.end()) {
+      w = std::max(w, it->w), h = std::max(h, it->h);
+      SDL_DestroyTexture(it->texture);
+      layers.erase(it);
+    }
+    const Uint32 format =
+        opaque_format != SDL_PIXELFORMAT_UNKNOWN ? opaque_format : Uint32{SDL_PIXELFORMAT_RGB888};
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!surf) return nullptr;
+    SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, c.r, c.g, c.b));
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surf);
+    SDL_FreeSurface(surf);
+    if (!t) return nullptr;
+    Uint32 got = 0;
+    SDL_QueryTexture(t, &got, nullptr, nullptr, nullptr);
+    if (SDL_ISPIXELFORMAT_ALPHA(got)) {  // would blend by its own alpha too: keep the fill
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (layers.size() >= 4) {
+      SDL_DestroyTexture(layers.front().texture);
+      layers.erase(layers.begin());
+    }
+    layers.push_back({c, t, w, h});
+    return t;
+  }
+
   void release() {
+    for (Layer& l : layers) SDL_DestroyTexture(l.texture);
+    layers.clear();
     lines.clear();
     blocks.clear();
     glyph_fonts.reset();
@@ -565,6 +613,15 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
   if (a == 0) return;  // invisible
   const SDL_FRect r = rect_box(x1, y1, x2, y2, view(), m.scale);
   if (r.w <= 0 || r.h <= 0) return;
+  if (a != 255) {
+    const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+    if (SDL_Texture* t = m.layer(c, w, h)) {
+      SDL_SetTextureAlphaMod(t, a);
+      const SDL_Rect src{0, 0, w, h};  // the same size: copied, not scaled
+      SDL_RenderCopyF(m.renderer, t, &src, &r);
+      return;
+    }
+  }
   // Solid fills skip blending (much cheaper on the software renderer).
   SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, a);
