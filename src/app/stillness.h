@@ -16,7 +16,7 @@ namespace zl {
 
 class Stillness {
  public:
-  static constexpr long kForever = 1L << 40;
+  static constexpr long kForever = 1L << 30;  // steps; long is 32 bits on some targets
   // Steps to let pass after a check found the world moving: two dumps cost more than a step.
   static constexpr long kRest = 30;
 
