@@ -31,8 +31,6 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxCatchUp = 4;
-// The longest sleep in a still world, in steps (two seconds); then the steps owed are run.
-constexpr long kMaxWaitSteps = 120;
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
@@ -555,6 +553,8 @@ void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long 
 #ifdef __EMSCRIPTEN__
   run_in_browser(m, input, step, max_frames, on_end);
 #else
+  // The longest sleep in a still world, in steps (two seconds); then the steps owed are run.
+  constexpr long kMaxWaitSteps = 120;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double acc = kStep;  // the first frame runs at once
