@@ -1,10 +1,13 @@
 // What the Game Jolt link costs the game's frame: a large nested reply and an
 // https root (whose handshake with the plain loopback server fails, after the
-// certificate store is loaded). Prints figures; it asserts nothing.
+// certificate store is loaded). Frames are paced at 60 Hz, as the window runs
+// them, so that replies arrive while the frames run. Prints figures; it asserts
+// nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "fake_gamejolt.h"
 #include "test_game.h"
@@ -25,7 +28,9 @@ void section(const char* name, test::FakeGamejolt& fake, const std::string& root
   double worst = 0, total = 0;
   int over = 0;
   const long frames = 600;
+  const auto start = clock::now();
   for (long f = 0; f < frames; ++f) {
+    std::this_thread::sleep_until(start + std::chrono::microseconds(f * 1000000 / 60));
     // A request every half second, as a busy round end would send them.
     if (f % 30 == 0) t.gamejolt.add_score(100, "1 points", 1, "");
     const auto t0 = clock::now();

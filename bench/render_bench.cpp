@@ -1,18 +1,24 @@
-// Rendered cost per frame, screen by screen, next to SDL drawing the same
-// number of sprites with the same renderer. Run it with a display (Xvfb is
-// fine); SDL_RENDER_DRIVER picks the renderer. Prints figures and ratios; it
-// asserts nothing.
+// Rendered cost per frame, screen by screen, next to SDL alone drawing the
+// game's own frames. Run it with a display (Xvfb is fine); SDL_RENDER_DRIVER
+// picks the renderer. Prints figures and ratios; it asserts nothing.
 //
-//   zindaloo_render_bench            (SDL_RENDER_DRIVER=software|opengl)
+//   zindaloo_render_bench [ROUNDS]      (SDL_RENDER_DRIVER=software|opengl)
 //
 // The game runs in its own window through the normal 60 Hz loop with a fixed
 // seed and scripted input: the ready screen, a Double Dutch round played by
-// the bot, the same round paused, the round-end screen and the shop scrolling.
-// Frames that only repeat the last one (the pause, the ready screen between
-// two pixel steps of its title) are neither drawn nor presented. Draw calls per frame
-// come from the same frames run headless first.
+// the bot, the same round paused, the round-end screen, the shop scrolling
+// and the shop at rest. Every run of the game is traced (sdl_trace.cpp records
+// every SDL render call it makes); the replay of its trace by SDL alone
+// (zindaloo_sdl_replay) is its floor. A first run also hashes every presented
+// frame, and its replay checks that its frames are the game's, pixel for
+// pixel. Then ROUNDS (3) times: the game, its floor, and the floor that skips
+// a frame repeating the last one shown. Figures are medians; ratios are taken
+// pair by pair, then the median.
+//
+//   zindaloo_render_bench --game        one run of the game, figures per screen
 #include <SDL.h>
-#include <SDL_image.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,10 +26,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/bot.h"
+#include "app/stillness.h"
 #include "dummy_audio.h"
 #include "headless_game.h"
 #include "platform/deferred_draw.h"
@@ -37,9 +47,11 @@ using namespace zl;
 
 namespace {
 
-enum Screen { kNone = -1, kReady, kRound, kPaused, kRoundEnd, kShop, kScreens };
-const char* const kScreenNames[kScreens] = {"ready", "round (two ropes, bot)", "round paused",
-                                            "round end", "shop scrolling"};
+enum Screen { kNone = -1, kReady, kRound, kPaused, kRoundEnd, kShop, kShopRest, kScreens };
+const char* const kScreenNames[kScreens] = {"ready",     "round (two ropes, bot)", "round paused",
+                                            "round end", "shop scrolling",         "shop at rest"};
+// Screens that stand still (the rest only move) are held to the deduplicated floor.
+constexpr bool kStill[kScreens] = {true, false, true, false, false, true};
 constexpr long kFrames = 240;  // measured per screen
 
 double cpu_seconds() {
@@ -116,7 +128,11 @@ class Script {
         count_ = 0;
         return kNone;
       case 7: {  // drags up the shop, one every 40 frames
-        if (count_ >= kFrames) return kNone;
+        if (count_ >= kFrames) {
+          phase_ = 11;
+          count_ = 0;
+          return kNone;
+        }
         const long t = count_ % 40;
         in.x = 320;
         in.y = 800 - 60.0 * static_cast<double>(t);
@@ -125,11 +141,25 @@ class Script {
         in.released = t == 10;
         return tick(kShop);
       }
+      case 11:  // the shop comes to rest, then stands
+        if (++count_ < 120) return kNone;
+        phase_ = 12;
+        count_ = 0;
+        [[fallthrough]];
+      case 12:
+        if (count_ >= kFrames) return kNone;
+        return tick(kShopRest);
       default:
         return kNone;
     }
   }
-  bool done() const { return phase_ == 8 || (phase_ == 7 && count_ >= kFrames); }
+  bool done() const { return phase_ == 8 || (phase_ == 12 && count_ >= kFrames); }
+  // Steps before this script presses anything again: it holds still through
+  // the ready screen, the pause and the shop at rest.
+  long quiet() const {
+    if (phase_ == 1 || phase_ == 10 || phase_ == 12) return std::max(0L, kFrames - count_ - 1);
+    return 0;
+  }
 
  private:
   // Escape goes down or comes up this frame.
@@ -151,8 +181,11 @@ class Script {
   long frame_ = 0;
 };
 
+// Said to the tracing library, when it is loaded, before every step.
+extern "C" void zl_trace_mark(int) __attribute__((weak));
+
 struct Figures {
-  std::array<double, kScreens> cpu_ms{}, wall_ms{}, calls{};
+  std::array<double, kScreens> cpu_ms{};
   std::array<long, kScreens> frames{}, drawn{};
 };
 
@@ -164,22 +197,6 @@ void prepare(Game& g) {
   g.settings.set("GAMEJOLT_API_ROOT", "http://127.0.0.1:9/api/game/v1_2/");
   g.screen.display_w = 640;
   g.screen.display_h = 960;
-}
-
-// The same frames without a window, counting draw calls per screen.
-void count_calls(const AssetTable& assets, Figures& fig) {
-  bench::HeadlessGame game(assets, kSave);
-  Game& g = game.g;
-  prepare(g);
-  start_game(g);
-  Bot bot;
-  Script script;
-  while (!script.done()) {
-    const Screen s = script.before_step(g, bot);
-    g.engine.step();
-    g.input.end_frame();
-    if (s != kNone) fig.calls[s] += static_cast<double>(game.draw.calls().size());
-  }
 }
 
 void run_game(const AssetTable& assets, Figures& fig) {
@@ -207,21 +224,22 @@ void run_game(const AssetTable& assets, Figures& fig) {
   Script script;
   Screen last = kNone;
   double cpu0 = 0;
-  auto wall0 = std::chrono::steady_clock::now();
+  // As the game's own loop: a still world sleeps until the script moves.
+  Stillness still;
+  app.set_quiet([&](bool input) { return std::min(still.quiet_steps(g, input), script.quiet()); });
   app.run(
       g.input,
       [&](bool shown) {
+        if (script.quiet() == 0) still.input();
         const Screen s = script.before_step(g, bot);
+        if (zl_trace_mark) zl_trace_mark(s);
         // The time between two steps of one screen is one frame of it.
         const double cpu = cpu_seconds();
-        const auto wall = std::chrono::steady_clock::now();
         if (last != kNone && s == last) {
           fig.cpu_ms[s] += (cpu - cpu0) * 1000;
-          fig.wall_ms[s] += std::chrono::duration<double, std::milli>(wall - wall0).count();
           ++fig.frames[s];
         }
         cpu0 = cpu;
-        wall0 = wall;
         last = s;
         const long drawn = frames ? frames->drawn() : 0;
         g.engine.step(shown);
@@ -231,86 +249,136 @@ void run_game(const AssetTable& assets, Figures& fig) {
       -1);
 }
 
-// SDL alone: n sprites a frame (128 x 128 pixels of one sheet, blended), in a
-// window of the same size, through the same kind of 60 Hz loop.
-void run_sdl_only(const AssetTable& assets, double n, long frames, double& cpu_ms,
-                  double& wall_ms) {
-  SDL_Init(SDL_INIT_VIDEO);
-  SDL_Window* w =
-      SDL_CreateWindow("SDL only", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 960, 0);
-  if (const char* drv = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-      drv && SDL_strcasecmp(drv, "software") == 0)
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-  const SpriteInfo& info = assets.sprite(Spr::sCircle);
-  SDL_Texture* t = IMG_LoadTexture(r, (assets.dir() + "/" + info.file).c_str());
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  const int count = static_cast<int>(n + 0.5);
-  const double step = 1.0 / 60;
-  const double t0 = cpu_seconds();
-  const auto w0 = std::chrono::steady_clock::now();
-  auto next = w0;
-  for (long f = 0; f < frames; ++f) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+// One run's figures per screen (or per mark, from the replay).
+struct Run {
+  std::array<double, kScreens> ms{};
+  std::array<long, kScreens> shown{};
+  bool ok = false;
+};
+
+// Runs a command and reads the "mark S cpu_ms F frames N presents P" lines it prints.
+Run run_child(const std::string& cmd, std::string* rest = nullptr) {
+  Run r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char line[256];
+  while (std::fgets(line, sizeof line, p)) {
+    int s = 0;
+    double ms = 0;
+    long frames = 0, shown = 0;
+    if (std::sscanf(line, "mark %d cpu_ms %lf frames %ld presents %ld", &s, &ms, &frames, &shown) ==
+            4 &&
+        s >= 0 && s < kScreens) {
+      r.ms[s] = ms;
+      r.shown[s] = shown;
+      r.ok = true;
+    } else if (rest) {
+      *rest += line;
     }
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (int i = 0; i < count; ++i) {
-      const SDL_Rect src{0, 0, std::min(128, info.w), std::min(128, info.h)};
-      const SDL_Rect dst{(i * 37 + static_cast<int>(f)) % 640 - info.w / 2,
-                         (i * 53) % 960 - info.h / 2, info.w, info.h};
-      SDL_RenderCopy(r, t, &src, &dst);
-    }
-    SDL_RenderPresent(r);
-    next += std::chrono::microseconds(static_cast<long>(step * 1e6));
-    const auto now = std::chrono::steady_clock::now();
-    if (next > now)
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(next - now).count()));
   }
-  cpu_ms = (cpu_seconds() - t0) * 1000 / static_cast<double>(frames);
-  wall_ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count() /
-      static_cast<double>(frames);
-  SDL_DestroyTexture(t);
-  SDL_DestroyRenderer(r);
-  SDL_DestroyWindow(w);
-  SDL_Quit();
+  r.ok = pclose(p) == 0 && r.ok;
+  return r;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+int orchestrate(int rounds) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  char tmpl[] = "/tmp/zl-render-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string dir = tmpl, trace = dir + "/game.trace";
+  const std::string game = quoted(self) + " --game";
+  const std::string traced_game =
+      "LD_PRELOAD=" + quoted(ZL_SDL_TRACE_LIB) + " ZL_SDL_TRACE=" + quoted(trace) + " " + game;
+  const std::string floor = quoted(ZL_SDL_REPLAY) + " " + quoted(trace);
+  std::printf("renderer: %s\n", SDL_getenv("SDL_RENDER_DRIVER") ? SDL_getenv("SDL_RENDER_DRIVER")
+                                                                : "(SDL's default)");
+  // The run whose frames are checked is not measured: hashing them costs time.
+  const Run traced = run_child("ZL_SDL_TRACE_CHECK=1 " + traced_game);
+  std::string check;
+  const Run checked = run_child(floor + " --check", &check);
+  if (!traced.ok || !checked.ok) {
+    std::fprintf(stderr, "render bench: the traced run or its replay failed\n");
+    return 1;
+  }
+  long presents = 0, same = 0;
+  std::sscanf(check.c_str(), "check presents %ld same %ld", &presents, &same);
+  std::printf(
+      "floor: the game's own SDL calls replayed; %ld of %ld presented frames "
+      "pixel-identical to the game's\n",
+      same, presents);
+  std::array<std::vector<double>, kScreens> g_ms, f_ms, d_ms, gf, gd;
+  std::array<long, kScreens> g_shown{}, d_shown{};
+  for (int i = 0; i < rounds; ++i) {
+    // Each round's floor draws that round's frames: a game that falls behind
+    // draws fewer, and so does its floor.
+    const Run gr = run_child(traced_game), fr = run_child(floor),
+              dr = run_child(floor + " --dedupe");
+    if (!gr.ok || !fr.ok || !dr.ok) {
+      std::fprintf(stderr, "render bench: round %d failed\n", i + 1);
+      return 1;
+    }
+    for (int s = 0; s < kScreens; ++s) {
+      g_ms[s].push_back(gr.ms[s]);
+      f_ms[s].push_back(fr.ms[s]);
+      d_ms[s].push_back(dr.ms[s]);
+      if (fr.ms[s] > 0) gf[s].push_back(gr.ms[s] / fr.ms[s]);
+      if (dr.ms[s] > 0) gd[s].push_back(gr.ms[s] / dr.ms[s]);
+      g_shown[s] = gr.shown[s];
+      d_shown[s] = dr.shown[s];
+    }
+  }
+  std::printf(
+      "%d rounds of game / floor / deduplicated floor, %ld frames per screen; CPU ms per "
+      "frame (%% of a core at 60 Hz)\n",
+      rounds, kFrames);
+  std::printf("%-24s %7s %7s %15s %15s %7s %15s %7s %s\n", "screen", "drawn", "dedup", "game",
+              "floor", "ratio", "dedupe floor", "ratio", "goal");
+  for (int s = 0; s < kScreens; ++s) {
+    const double g = median(g_ms[s]), f = median(f_ms[s]), d = median(d_ms[s]);
+    const double rf = median(gf[s]), rd = median(gd[s]);
+    const auto pct = [](double ms) { return ms * 60 / 10; };
+    char gs[32], fs[32], ds[32];
+    std::snprintf(gs, sizeof gs, "%.3f (%.1f%%)", g, pct(g));
+    std::snprintf(fs, sizeof fs, "%.3f (%.1f%%)", f, pct(f));
+    std::snprintf(ds, sizeof ds, "%.3f (%.1f%%)", d, pct(d));
+    std::printf("%-24s %6.0f%% %6.0f%% %15s %15s %7.2f %15s %7.2f %s\n", kScreenNames[s],
+                100.0 * static_cast<double>(g_shown[s]) / kFrames,
+                100.0 * static_cast<double>(d_shown[s]) / kFrames, gs, fs, rf, ds, rd,
+                kStill[s] ? "<= 1.00 x dedupe" : "<= 1.10 x floor");
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   zl::bench::use_dummy_audio_unless_asked();
-  const AssetTable assets = bench::source_assets();
-  const char* drv = SDL_getenv("SDL_RENDER_DRIVER");
-  std::printf("renderer: %s\n", drv ? drv : "(SDL's default)");
-  Figures fig;
-  count_calls(assets, fig);
-  run_game(assets, fig);
-  std::printf("%-24s %7s %7s %9s %9s %9s %9s %7s\n", "screen", "calls", "drawn", "cpu ms", "sdl ms",
-              "ratio", "frame ms", "fps");
-  for (int s = 0; s < kScreens; ++s) {
-    const long n = fig.frames[s];
-    if (n == 0) {
-      std::printf("%-24s not reached\n", kScreenNames[s]);
-      continue;
-    }
-    const double calls = fig.calls[s] / static_cast<double>(kFrames);
-    double sdl_cpu = 0, sdl_wall = 0;
-    run_sdl_only(assets, calls, kFrames, sdl_cpu, sdl_wall);
-    const double cpu = fig.cpu_ms[s] / static_cast<double>(n);
-    const double wall = fig.wall_ms[s] / static_cast<double>(n);
-    const double drawn = 100.0 * static_cast<double>(fig.drawn[s]) / static_cast<double>(kFrames);
-    std::printf("%-24s %7.1f %6.0f%% %9.2f %9.2f %9.2f %9.2f %7.1f\n", kScreenNames[s], calls,
-                drawn, cpu, sdl_cpu, sdl_cpu > 0 ? cpu / sdl_cpu : 0, wall,
-                wall > 0 ? 1000 / wall : 0);
+  if (argc > 1 && std::string(argv[1]) == "--game") {
+    const AssetTable assets = bench::source_assets();
+    Figures fig;
+    run_game(assets, fig);
+    for (int s = 0; s < kScreens; ++s)
+      std::printf("mark %d cpu_ms %.4f frames %ld presents %ld\n", s,
+                  fig.frames[s] ? fig.cpu_ms[s] / static_cast<double>(fig.frames[s]) : 0.0,
+                  fig.frames[s], fig.drawn[s]);
+    return 0;
   }
-  // What a frame that repeats the last one costs next to one that moves.
-  if (fig.frames[kPaused] > 0 && fig.frames[kRound] > 0)
-    std::printf("still / moving: %.3f (round paused / round)\n",
-                (fig.cpu_ms[kPaused] / static_cast<double>(fig.frames[kPaused])) /
-                    (fig.cpu_ms[kRound] / static_cast<double>(fig.frames[kRound])));
-  return 0;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  return orchestrate(rounds);
 }

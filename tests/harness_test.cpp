@@ -48,6 +48,32 @@ TEST_F(HarnessTest, DumpAfterTheIntroShowsTheReadyRound) {
   EXPECT_EQ(j["objects"]["oResize"].size(), 1u);
 }
 
+// A window whose world stands still (a paused round) sleeps and runs the
+// steps it owes later: the steps, and so the state, are the same as without
+// a window.
+TEST_F(HarnessTest, AWindowThatSleepsThroughAPauseStepsAsAHeadlessRun) {
+  const fs::path script = dir / "pause.txt";
+  // Two jumps start a Classic round; it is paused for 100 frames, then goes on.
+  std::ofstream(script)
+      << "300 down 320 700\n306 up\n354 down 320 700\n360 up\n380 key ESCAPE\n480 key ESCAPE\n";
+  const std::string args = " --frames 500 --seed 7 --display 640x960 --input " + script.string();
+  const Result headless = zindaloo(args + " --dump-state -" + save());
+  ASSERT_EQ(headless.code, 0) << headless.out;
+  fs::create_directories(dir / "w");
+  const std::string windowed_cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " +
+      std::string(ZL_BINARY) + args + " --dump-state " + (dir / "w.json").string() +
+      " --save-dir " + (dir / "w").string() + " 2>&1";
+  ASSERT_EQ(std::system(windowed_cmd.c_str()), 0);
+  std::ifstream in(dir / "w.json");
+  const auto windowed = nlohmann::json::parse(in);
+  const auto expected = nlohmann::json::parse(headless.out);
+  EXPECT_EQ(expected["state"]["start"], 1);
+  EXPECT_EQ(expected["state"]["pause"], 0) << "paused, then going on";
+  for (const char* part : {"frame", "state", "objects"})
+    EXPECT_EQ(windowed[part], expected[part]) << part;
+}
+
 TEST_F(HarnessTest, PhonesEndTheIntroTwoSecondsEarlier) {
   const Result r = zindaloo("--platform ios --frames 121 --dump-state -" + save());
   ASSERT_EQ(r.code, 0) << r.out;

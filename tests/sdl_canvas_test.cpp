@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/deferred_draw.h"
@@ -221,9 +222,7 @@ TEST(SdlCanvasTest, ATextDriftingWithinAPixelIsNotDrawnAgain) {
   for (double scale : {1.0, 0.6, 1.5}) {
     auto canvas = SdlCanvas::offscreen(test::assets(), 200, 100, scale);
     ASSERT_TRUE(canvas);
-    DeferredDraw d(*canvas, [c = canvas.get()](const DrawCall& t) {
-      return c->text_landing(t.style, t.view, t.x, t.y, t.text, t.line_sep, t.wrap_width);
-    });
+    DeferredDraw d(*canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); });
     double shown_y = 0;
     Shot shown;
     int drawn = 0;
@@ -244,6 +243,66 @@ TEST(SdlCanvasTest, ATextDriftingWithinAPixelIsNotDrawnAgain) {
     }
     EXPECT_GT(drawn, 3) << scale;
     EXPECT_LT(drawn, 20) << scale;
+  }
+}
+
+// A translucent fill is drawn as a copy of a solid layer at that opacity: it
+// must look like the blend it stands for, over any colour, at any size.
+TEST(SdlCanvasTest, ATranslucentFillBlendsLikeAFill) {
+  const Colour under[] = {kMagenta, {0, 0, 0}, {255, 255, 255}, {12, 130, 250}};
+  for (double alpha : {0.2, 0.5, 0.93})
+    for (const Colour& u : under) {
+      const Shot s = draw_at(64, 48, 1, [&](SdlCanvas& c) {
+        c.rect(0, 0, 64, 48, u, 1);
+        c.rect(8, 8, 40, 30, kPureWhite, alpha);
+        c.rect(20, 20, 60, 44, Colour{0, 80, 0}, alpha);  // a second colour, overlapping
+      });
+      const auto blend = [&](int d, int src) {
+        return d + (src - d) * std::lround(alpha * 255) / 255.0;
+      };
+      const Colour white_only = s.at(10, 10), both = s.at(30, 25), bare = s.at(2, 2);
+      EXPECT_EQ(bare, u);
+      for (auto [got, want] :
+           {std::pair{white_only.r, blend(u.r, 255)}, std::pair{white_only.g, blend(u.g, 255)},
+            std::pair{both.g, blend(static_cast<int>(blend(u.g, 255)), 80)},
+            std::pair{both.r, blend(static_cast<int>(blend(u.r, 255)), 0)}})
+        EXPECT_NEAR(got, want, 2) << "alpha " << alpha << " over " << int(u.r) << "," << int(u.g)
+                                  << "," << int(u.b);
+    }
+}
+
+// What the game changes by less than the canvas draws (a frame counter
+// between two frames, a move within a pixel, an opacity within a 255th) does
+// not make a frame new; what it draws differently does.
+TEST(SdlCanvasTest, FramesAreComparedAsTheyWillBeDrawn) {
+  struct Case {
+    const char* what;
+    std::function<void(Draw&, int step)> draw;
+    int drawn;  // of 10 steps
+  };
+  const Case cases[] = {
+      {"a frame counter growing by 0.2",
+       [](Draw& d, int i) { d.sprite(Spr::sCoin, 0.2 * i, 32, 32, 0.5, 0.5); }, 2},
+      {"a sprite moving a tenth of a pixel",
+       [](Draw& d, int i) { d.sprite(Spr::sCoin, 0, 32 + 0.1 * i, 32); }, 2},
+      {"a part moving a tenth of a pixel",
+       [](Draw& d, int i) { d.sprite_part(Spr::sCoin, 0, 0, 0, 16, 16, 10 + 0.1 * i, 10); }, 2},
+      {"a veil fading by a thousandth",
+       [](Draw& d, int i) { d.rect(0, 0, 64, 64, kPureWhite, 0.2 + 0.001 * i); }, 3},
+      {"a sprite moving a pixel a step",
+       [](Draw& d, int i) { d.sprite(Spr::sCoin, 0, 20 + i, 32); }, 10},
+      {"a frame counter growing by 1", [](Draw& d, int i) { d.sprite(Spr::sCoin, i, 32, 32); }, 10},
+  };
+  auto canvas = SdlCanvas::offscreen(test::assets(), 64, 64);
+  ASSERT_TRUE(canvas);
+  for (const Case& c : cases) {
+    DeferredDraw d(*canvas, [cv = canvas.get()](DrawCall& call) { cv->as_drawn(call); });
+    for (int i = 0; i < 10; ++i) {
+      d.begin_frame();
+      c.draw(d, i);
+      d.end_frame();
+    }
+    EXPECT_EQ(d.drawn(), c.drawn) << c.what;
   }
 }
 

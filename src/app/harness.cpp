@@ -1,5 +1,6 @@
 #include "app/harness.h"
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -52,6 +53,14 @@ std::string InputScript::parse(const std::string& text) {
     events_[frame].push_back(e);
   }
   return "";
+}
+
+long InputScript::next_event(long after) const {
+  long next = -1;
+  if (auto it = events_.upper_bound(after); it != events_.end()) next = it->first;
+  if (auto it = key_ups_.upper_bound(after); it != key_ups_.end())
+    next = next < 0 ? it->first : std::min(next, it->first);
+  return next;
 }
 
 void InputScript::apply(Game& g, long f, HeadlessDialogs* dialogs, DialogLog* log) {

@@ -28,6 +28,8 @@ class InputScript {
   // the answers in the log when one is given).
   void apply(Game& g, long f, HeadlessDialogs* dialogs, DialogLog* log = nullptr);
   bool empty() const { return events_.empty(); }
+  // The first frame after `after` that has events, or -1.
+  long next_event(long after) const;
 
  private:
   std::map<long, std::vector<ScriptEvent>> events_;

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/bot.h"
 #include "app/harness.h"
 #include "app/launch_credentials.h"
+#include "app/stillness.h"
 #include "platform/achievement_service.h"
 #include "platform/data_dir.h"
 #include "platform/file_io.h"
@@ -303,6 +305,15 @@ int run_game(const Options& o) {
     return FrameIo{{}, {}, [&](const std::string& p) { return app.save_frame(p); }};
   };
   long f = 0;
+  // A still world sleeps between inputs; the bot, a reply in flight and the
+  // next scripted event keep the steps on time.
+  Stillness still;
+  app.set_quiet([&](bool input) -> long {
+    if (o.bot || http.pending() > 0) return 0;
+    long quiet = still.quiet_steps(g, input);
+    if (const long next = script.next_event(f - 1); next >= 0) quiet = std::min(quiet, next - f);
+    return std::max(0L, quiet);
+  });
 #ifdef __EMSCRIPTEN__
   const auto web_dump = [&] {
     return dump_text(dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}), 1) +
@@ -313,6 +324,7 @@ int run_game(const Options& o) {
   app.run(
       g.input,
       [&](bool shown) {
+        if (o.bot || script.next_event(f - 1) == f) still.input();
         run_frame(g, f++, dialogs, io, shown);
 #ifdef __EMSCRIPTEN__
         // The page keeps the screen awake while a round is under way.

@@ -4,40 +4,38 @@
 
 namespace zl {
 
-DeferredDraw::DeferredDraw(Draw& target, Landing landing)
+DeferredDraw::DeferredDraw(Draw& target, AsDrawn as_drawn)
     : RecordingDraw([&target](Font f, const std::string& s) {
         target.set_font(f);
         return target.text_width(s);
       }),
       target_(target),
-      landing_(std::move(landing)) {}
-
-bool DeferredDraw::same(const DrawCall& shown, const DrawCall& now) const {
-  if (shown == now) return true;
-  const auto plain_text = [](const DrawCall& c) {
-    return c.kind == DrawCall::Kind::Text && c.xscale == 1 && c.yscale == 1 && c.angle == 0;
-  };
-  if (!landing_ || !plain_text(shown) || !plain_text(now)) return false;
-  DrawCall moved = now;
-  moved.x = shown.x;
-  moved.y = shown.y;
-  return moved == shown && landing_(shown) == landing_(now);
-}
+      as_drawn_(std::move(as_drawn)) {}
 
 void DeferredDraw::end_frame() {
   const std::vector<DrawCall>& now = calls();
-  if (have_last_ && now.size() == last_.size() &&
-      std::equal(last_.begin(), last_.end(), now.begin(),
-                 [this](const DrawCall& a, const DrawCall& b) { return same(a, b); })) {
+  // Assigning over the last frame's copies reuses their buffers.
+  now_drawn_.resize(now.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    now_drawn_[i] = now[i];
+    if (as_drawn_) as_drawn_(now_drawn_[i]);
+  }
+  last_repeated_ = have_last_ && now_drawn_ == last_drawn_;
+  if (last_repeated_) {
     ++repeated_;
     return;
   }
-  last_ = calls();
+  std::swap(last_drawn_, now_drawn_);
+  last_ = now;
   have_last_ = true;
   draw_onto_target(last_);
 }
 
 void DeferredDraw::redraw() {
+  // The target may draw differently now (a new size): compare what it draws now.
+  last_drawn_ = last_;
+  if (as_drawn_)
+    for (DrawCall& c : last_drawn_) as_drawn_(c);
   draw_onto_target(last_);
 }
 

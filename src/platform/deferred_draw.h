@@ -12,11 +12,13 @@ namespace zl {
 
 class DeferredDraw : public RecordingDraw {
  public:
-  // Where an unscaled, unrotated text call's lines land on the target, in its
-  // pixels. Texts that land alike count as the same, so a title drifting by a
-  // fraction of a pixel does not make a frame new.
-  using Landing = std::function<std::vector<int>(const DrawCall&)>;
-  explicit DeferredDraw(Draw& target, Landing landing = {});
+  // Rewrites a call as the target will draw it: frame indices as the frame
+  // shown, places and sizes in the target's own pixels, texts where their
+  // lines land. Two frames are the same when their calls are the same after
+  // it, so a title drifting by a fraction of a pixel, or a frame counter that
+  // has not reached the next frame, does not make a frame new.
+  using AsDrawn = std::function<void(DrawCall&)>;
+  explicit DeferredDraw(Draw& target, AsDrawn as_drawn = {});
 
   // Ends the recorded frame; draws it onto the target when it is new.
   void end_frame() override;
@@ -28,17 +30,20 @@ class DeferredDraw : public RecordingDraw {
   // Draws the last frame onto the target again, for when its pixels were lost
   // (the window was exposed or resized, or a screenshot reads them).
   void redraw();
+  // The last frame ended was the one drawn before.
+  bool last_repeated() const { return last_repeated_; }
   // Frames drawn onto the target, and frames that matched the last one.
   long drawn() const { return drawn_; }
   long repeated() const { return repeated_; }
 
  private:
   void draw_onto_target(const std::vector<DrawCall>& calls);
-  bool same(const DrawCall& shown, const DrawCall& now) const;
   Draw& target_;
-  Landing landing_;
-  std::vector<DrawCall> last_;
-  bool have_last_ = false, pending_ = false;
+  AsDrawn as_drawn_;
+  std::vector<DrawCall> last_;  // as recorded, for drawing again
+  // The last frame drawn and this one, as drawn (their buffers are reused).
+  std::vector<DrawCall> last_drawn_, now_drawn_;
+  bool have_last_ = false, pending_ = false, last_repeated_ = false;
   long drawn_ = 0, repeated_ = 0;
 };
 

@@ -68,6 +68,8 @@ class Engine {
   void set_game_restart_hook(std::function<void()> fn) { game_restart_hook_ = std::move(fn); }
 
   void post(const AsyncEvent& e) { events_.push_back(e); }
+  // Replies posted and not delivered yet.
+  bool has_events() const { return !events_.empty(); }
 
   // Runs first in every frame, before anything reads this frame's input.
   void set_frame_start(std::function<void()> fn) { frame_start_ = std::move(fn); }

@@ -22,6 +22,8 @@ class Random {
     return *(values.begin() + range(0, static_cast<long>(values.size()) - 1));
   }
 
+  friend bool operator==(const Random&, const Random&) = default;
+
  private:
   std::mt19937_64 gen_{1};
 };

@@ -75,7 +75,8 @@ void oRenderer::pause_control(Game& g) {
     }
   }
   if (wait > 0) xs = 0;
-  wait -= 1;
+  // Only whether it is above 0 matters: it stops there, so a paused round stands still.
+  wait = std::max(0.0, wait - 1);
 }
 
 void oRenderer::pause_round(Game& g) {

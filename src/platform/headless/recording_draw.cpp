@@ -6,8 +6,30 @@
 
 namespace zl {
 
+void RecordingDraw::begin_frame() {
+  // Newest last, so that the next frame takes back the calls in their order.
+  while (!calls_.empty()) {
+    spare_.push_back(std::move(calls_.back()));
+    calls_.pop_back();
+  }
+}
+
 DrawCall& RecordingDraw::add(DrawCall::Kind k) {
-  DrawCall& c = calls_.emplace_back();
+  if (spare_.empty()) {
+    calls_.emplace_back();
+  } else {
+    calls_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    DrawCall& c = calls_.back();
+    std::string text = std::move(c.text);
+    std::vector<StripVertex> vertices = std::move(c.vertices);
+    c = DrawCall{};
+    text.clear();
+    vertices.clear();
+    c.text = std::move(text);
+    c.vertices = std::move(vertices);
+  }
+  DrawCall& c = calls_.back();
   c.kind = k;
   c.view = view();
   return c;

@@ -38,7 +38,7 @@ class RecordingDraw : public Draw {
   void replay(Draw& target) const { replay_calls(calls_, target); }
   static void replay_calls(const std::vector<DrawCall>& calls, Draw& target);
 
-  void begin_frame() override { calls_.clear(); }
+  void begin_frame() override;
   void end_frame() override {}
   void sprite(Spr s, double frame, double x, double y, double xscale, double yscale, double angle,
               Colour tint, double alpha) override;
@@ -61,6 +61,9 @@ class RecordingDraw : public Draw {
   DrawCall& add(DrawCall::Kind k);
   Measure measure_;
   std::vector<DrawCall> calls_;
+  // Last frame's calls, kept with their text and vertex buffers, so that
+  // recording a frame like the last one allocates nothing.
+  std::vector<DrawCall> spare_;
 };
 
 }  // namespace zl

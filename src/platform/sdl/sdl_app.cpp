@@ -117,6 +117,8 @@ struct SdlApp::Impl {
   std::map<SDL_JoystickID, std::set<std::string>> pad_buttons;  // their buttons down
   bool resized = false;
   bool running = true;
+  std::function<long(bool)> quiet;
+  bool events_seen = false;  // since quiet was last asked
 
   explicit Impl(const AssetTable& a)
       : assets(a), dialogs(a.font(Font::fntCoins).size, a.font(Font::fntText).size) {
@@ -246,6 +248,7 @@ struct SdlApp::Impl {
   }
 
   void handle(const SDL_Event& e, InputState& in) {
+    events_seen = true;
     if (dialogs.handle_event(e)) return;  // an open panel takes pointer and keys
     switch (e.type) {
       case SDL_QUIT:
@@ -343,8 +346,11 @@ struct SdlApp::Impl {
         std::min<double>({std::floor((acc + slack) / kStep), double(kMaxCatchUp), double(left)})));
   }
   // Step `index` of a batch of `due`: only the last one will be presented.
-  bool run_step(InputState& input, const std::function<bool(bool)>& step, int index, int due) {
-    if (index > 0) pump(input);  // what arrived during the last step
+  // pump_between: take what arrived during the last step (not when the steps
+  // are owed from before it arrived).
+  bool run_step(InputState& input, const std::function<bool(bool)>& step, int index, int due,
+                bool pump_between = true) {
+    if (index > 0 && pump_between) pump(input);
     const bool go = step(index == due - 1);
     shots.flush();
     input.end_frame();
@@ -366,14 +372,24 @@ struct SdlApp::Impl {
     window_current = !panel;
   }
 
+  // How many of the next steps may run late: some only when the window
+  // shows the last frame, which repeated the one before, and nothing is open.
+  long quiet_steps() {
+    const bool seen = events_seen;
+    events_seen = false;
+    if (!quiet || !frames || !frames->last_repeated() || frames->pending() || !window_current ||
+        dialogs.open())
+      return 0;
+    return quiet(seen);
+  }
+
   // The game draws through the deferring canvas onto this one.
   void use_canvas(std::unique_ptr<SdlCanvas> c) {
     frames.reset();
     canvas = std::move(c);
     if (canvas)
-      frames = std::make_unique<DeferredDraw>(*canvas, [c = canvas.get()](const DrawCall& t) {
-        return c->text_landing(t.style, t.view, t.x, t.y, t.text, t.line_sep, t.wrap_width);
-      });
+      frames = std::make_unique<DeferredDraw>(
+          *canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); });
     shots.canvas = canvas.get();
     shots.frames = frames.get();
     window_current = false;
@@ -509,6 +525,9 @@ Browser& SdlApp::browser() {
 Dialogs& SdlApp::dialogs() {
   return impl_->dialogs;
 }
+void SdlApp::set_quiet(std::function<long(bool input)> quiet_steps) {
+  impl_->quiet = std::move(quiet_steps);
+}
 void SdlApp::set_async_sink(std::function<void(const AsyncEvent&)> sink) {
   impl_->dialogs.set_sink(std::move(sink));
 }
@@ -572,6 +591,8 @@ void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long 
 #ifdef __EMSCRIPTEN__
   run_in_browser(m, input, step, max_frames, on_end);
 #else
+  // The longest sleep in a still world, in steps (two seconds); then the steps owed are run.
+  constexpr long kMaxWaitSteps = 120;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double acc = kStep;  // the first frame runs at once
@@ -612,6 +633,30 @@ void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long 
     if (steps > 0) {
       m.present();
       if (max_frames > 0 && stepped >= max_frames) break;
+      // Nothing can change for a while: sleep in the event queue until input
+      // comes or a step is due that may change something. The steps owed by
+      // then run first, input after them, as it came after them.
+      if (const long quiet = m.quiet_steps(); quiet > 0) {
+        const long left = max_frames < 0 ? kMaxWaitSteps : max_frames - stepped;
+        const long wait_steps = std::min({quiet + 1, kMaxWaitSteps, left});
+        const double wait_ms = (static_cast<double>(wait_steps) * kStep - acc) * 1000.0;
+        SDL_Event e;
+        const bool woke =
+            SDL_WaitEventTimeout(&e, static_cast<int>(std::max(1.0, std::ceil(wait_ms)))) == 1;
+        const Uint64 t = SDL_GetPerformanceCounter();
+        acc += static_cast<double>(t - last) / freq;
+        last = t;
+        const int owed = static_cast<int>(
+            std::min<double>(std::floor(acc / kStep), static_cast<double>(wait_steps)));
+        for (int i = 0; i < owed && go && m.running; ++i) {
+          go = m.run_step(input, step, i, owed, false);
+          acc -= kStep;
+          ++stepped;
+        }
+        if (owed > 0) m.present();
+        if (woke) m.handle(e, input);
+        if (!go || (max_frames > 0 && stepped >= max_frames)) break;
+      }
     } else {
       const double wait_ms = (kStep - slack - acc) * 1000.0;
       SDL_Delay(static_cast<Uint32>(std::max(1.0, std::ceil(wait_ms))));

@@ -45,6 +45,13 @@ class SdlApp {
   // Drawn in the window; answers go to the sink (the engine's post).
   Dialogs& dialogs();
   void set_async_sink(std::function<void(const AsyncEvent&)> sink);
+  // After a frame that repeated the last one: how many of the next steps may
+  // run late, together, without anything on screen or from outside coming
+  // late (0: the next one runs on time). input: events came since the last
+  // ask. While steps may wait, the loop sleeps in the event queue (two seconds
+  // at most) and then runs every step it owes, so the game's steps are the
+  // same as at 60 a second; only when they run differs.
+  void set_quiet(std::function<long(bool input)> quiet_steps);
 
   // Runs frames at 60 Hz until the window closes, step() returns false or
   // max_frames frames have been stepped, the last one presented (-1: no limit),

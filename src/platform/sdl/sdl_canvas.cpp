@@ -86,10 +86,65 @@ SDL_FRect snapped(double l, double t, double r, double b) {
           static_cast<float>(y1 - y0)};
 }
 
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
+// The raw bytes of a value, for cache keys (no formatting).
+template <class T>
+void append_raw(std::string& key, const T& v) {
+  key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Where a frame goes in output pixels: its origin's offset (ox, oy) and its
+// box before snapping.
+struct SpriteBox {
+  double ox, oy, dx, dy, dw, dh;
+};
+
+SpriteBox sprite_box(const SpriteInfo& info, double x, double y, double xscale, double yscale,
+                     const Rect& view, double scale) {
+  const double ax = std::fabs(xscale), ay = std::fabs(yscale);
+  // A mirrored frame is flipped inside its rectangle, so the origin moves to
+  // the other side of it.
+  const double ox = (xscale < 0 ? info.w - info.xorig : info.xorig) * ax * scale;
+  const double oy = (yscale < 0 ? info.h - info.yorig : info.yorig) * ay * scale;
+  return {ox,
+          oy,
+          (x - view.x) * scale - ox,
+          (y - view.y) * scale - oy,
+          info.w * ax * scale,
+          info.h * ay * scale};
+}
+
+// The part of a frame a sprite_part call copies (src, in the sheet) and where
+// it goes (dst, snapped); false when nothing of it is inside the frame.
+bool part_place(const SpriteInfo& info, const SDL_Rect& f, double left, double top, double w,
+                double h, double x, double y, double xscale, double yscale, const Rect& view,
+                double scale, SDL_Rect& src, SDL_FRect& dst) {
+  // Keep the part inside the frame; a part starting left of it keeps its
+  // visible pixels where they would have been.
+  if (left < 0) {
+    x -= left * xscale;
+    w += left;
+    left = 0;
+  }
+  if (top < 0) {
+    y -= top * yscale;
+    h += top;
+    top = 0;
+  }
+  w = std::min(w, info.w - left);
+  h = std::min(h, info.h - top);
+  if (w <= 0 || h <= 0) return false;
+  const int sl = static_cast<int>(std::lround(left)), st = static_cast<int>(std::lround(top));
+  src = {f.x + sl, f.y + st, std::max(1, static_cast<int>(std::lround(w))),
+         std::max(1, static_cast<int>(std::lround(h)))};
+  const double x1 = x + w * xscale, y1 = y + h * yscale;
+  dst = snapped((std::min(x, x1) - view.x) * scale, (std::min(y, y1) - view.y) * scale,
+                (std::max(x, x1) - view.x) * scale, (std::max(y, y1) - view.y) * scale);
+  return true;
+}
+
+SDL_FRect rect_box(double x1, double y1, double x2, double y2, const Rect& view, double scale) {
+  return snapped((std::min(x1, x2) - view.x) * scale, (std::min(y1, y2) - view.y) * scale,
+                 (std::max(x1, x2) - view.x) * scale, (std::max(y1, y2) - view.y) * scale);
 }
 
 struct Placed {
@@ -113,6 +168,17 @@ struct SdlCanvas::Impl {
   TextCache lines{512};
   TextCache blocks{64};
   std::unordered_map<std::string, std::vector<std::string>> wrapped;
+  // Cache keys are built in these, which keep their buffers.
+  std::string layout_key, line_key, block_key;
+  // The lines of the text being drawn.
+  std::vector<Placed> placed, block_placed;
+  // Solid layers of one colour each, for translucent fills.
+  struct Layer {
+    Colour colour;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  std::vector<Layer> layers;
   std::array<std::vector<Sheet>, idx(Spr::Count)> sheets{};  // one per file of a sprite
   // Only set for offscreen canvases, which own their renderer.
   SDL_Renderer* own_renderer = nullptr;
@@ -211,9 +277,9 @@ struct SdlCanvas::Impl {
   }
 
   const std::vector<std::string>& layout(Font f, const std::string& str, double wrap_width) {
-    std::string key(1, static_cast<char>('A' + idx(f)));
-    key += num(wrap_width > 0 ? wrap_width : -1);
-    key += '\n';
+    std::string& key = layout_key;
+    key.assign(1, static_cast<char>('A' + idx(f)));
+    append_raw(key, wrap_width > 0 ? wrap_width : -1.0);
     key += str;
     if (auto it = wrapped.find(key); it != wrapped.end()) return it->second;
     if (wrapped.size() > 4096) wrapped.clear();  // texts are few; this only bounds a leak
@@ -224,7 +290,8 @@ struct SdlCanvas::Impl {
 
   // One line in white at the pixel scale, rendered on first use.
   const LineTexture& line(Font f, const std::string& text) {
-    std::string key(1, static_cast<char>('A' + idx(f)));
+    std::string& key = line_key;
+    key.assign(1, static_cast<char>('A' + idx(f)));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
     LineTexture lt;
@@ -290,7 +357,47 @@ struct SdlCanvas::Impl {
     }
   }
 
+  // A texture of colour c, at least w x h, without alpha: copied at an
+  // opacity it blends like a translucent fill of that colour. The software
+  // renderer blends a fill pixel by pixel in plain code and a copy with its
+  // fast blitter, a good part of a frame under a full-screen veil.
+  SDL_Texture* layer(Colour c, int w, int h) {
+    constexpr int kMaxSide = 4096;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    auto it =
+        std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.colour == c; });
+    if (it != layers.end() && it->w >= w && it->h >= h) return it->texture;
+    if (it != layers.end()) {
+      w = std::max(w, it->w), h = std::max(h, it->h);
+      SDL_DestroyTexture(it->texture);
+      layers.erase(it);
+    }
+    const Uint32 format =
+        opaque_format != SDL_PIXELFORMAT_UNKNOWN ? opaque_format : Uint32{SDL_PIXELFORMAT_RGB888};
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (!surf) return nullptr;
+    SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, c.r, c.g, c.b));
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surf);
+    SDL_FreeSurface(surf);
+    if (!t) return nullptr;
+    Uint32 got = 0;
+    SDL_QueryTexture(t, &got, nullptr, nullptr, nullptr);
+    if (SDL_ISPIXELFORMAT_ALPHA(got)) {  // would blend by its own alpha too: keep the fill
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (layers.size() >= 4) {
+      SDL_DestroyTexture(layers.front().texture);
+      layers.erase(layers.begin());
+    }
+    layers.push_back({c, t, w, h});
+    return t;
+  }
+
   void release() {
+    for (Layer& l : layers) SDL_DestroyTexture(l.texture);
+    layers.clear();
     lines.clear();
     blocks.clear();
     glyph_fonts.reset();
@@ -394,20 +501,87 @@ std::vector<std::string> SdlCanvas::lines(const std::string& text, double wrap_w
   return impl_->layout(style().font, text, wrap_width);
 }
 
-std::vector<int> SdlCanvas::text_landing(const TextStyle& st, const Rect& view, double x, double y,
-                                         const std::string& text, double line_sep,
-                                         double wrap_width) {
+void SdlCanvas::as_drawn(DrawCall& c) {
   Impl& m = *impl_;
-  std::vector<int> out;
-  if (!m.glyphs().font(st.font)) return out;
-  std::vector<Placed> placed;
-  m.place(st, m.layout(st.font, text, wrap_width), m.line_height(st.font, line_sep),
-          (x - view.x) * m.scale, (y - view.y) * m.scale, placed);
-  for (const Placed& p : placed) {
-    out.push_back(p.x);
-    out.push_back(p.y);
+  const auto shown_alpha = [](double a) { return alpha8(a) / 255.0; };
+  c.alpha = shown_alpha(c.alpha);
+  c.style.alpha = shown_alpha(c.style.alpha);
+  // What draws nothing is the same as anything else drawing nothing.
+  const auto nothing = [&c] {
+    c.sprite = Spr::sPlayer;
+    c.frame = c.x = c.y = c.w = c.h = c.left = c.top = c.angle = 0;
+    c.xscale = c.yscale = 1;
+    c.colour = {};
+    c.view = {};
+    c.text.clear();
+    c.vertices.clear();
+  };
+  const auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
+  const SpriteInfo& info = m.assets.sprite(c.sprite);
+  switch (c.kind) {
+    case DrawCall::Kind::Sprite: {
+      c.frame = wrap_frame(c.frame, info.frames);
+      if (c.alpha == 0 || c.xscale == 0 || c.yscale == 0) return nothing();
+      if (std::fmod(c.angle, 360.0) != 0) return;
+      const auto [ox, oy, dx, dy, dw, dh] =
+          sprite_box(info, c.x, c.y, c.xscale, c.yscale, c.view, m.scale);
+      const SDL_FRect d = snapped(dx, dy, dx + dw, dy + dh);
+      c.x = d.x, c.y = d.y, c.w = d.w, c.h = d.h;
+      c.xscale = sign(c.xscale), c.yscale = sign(c.yscale), c.angle = 0;
+      c.view = {};
+      return;
+    }
+    case DrawCall::Kind::Part: {
+      c.frame = wrap_frame(c.frame, info.frames);
+      SDL_Rect src;
+      SDL_FRect dst;
+      const FramePlace at = frame_place(info, c.frame);
+      if (c.alpha == 0 || c.xscale == 0 || c.yscale == 0 ||
+          !part_place(info, at.src, c.left, c.top, c.w, c.h, c.x, c.y, c.xscale, c.yscale, c.view,
+                      m.scale, src, dst))
+        return nothing();
+      // The copied part and where it goes, flips kept.
+      c.left = src.x, c.top = src.y, c.w = src.w, c.h = src.h;
+      c.x = dst.x, c.y = dst.y, c.xscale = dst.w * sign(c.xscale),
+      c.yscale = dst.h * sign(c.yscale);
+      c.view = {};
+      return;
+    }
+    case DrawCall::Kind::Tiled:
+    case DrawCall::Kind::Strip:
+      c.frame = wrap_frame(c.frame, info.frames);
+      return;
+    case DrawCall::Kind::Rect: {
+      const SDL_FRect r = rect_box(c.x, c.y, c.w, c.h, c.view, m.scale);
+      if (c.alpha == 0 || r.w <= 0 || r.h <= 0) return nothing();
+      c.x = r.x, c.y = r.y, c.w = r.x + r.w, c.h = r.y + r.h;
+      c.view = {};
+      return;
+    }
+    case DrawCall::Kind::RoundRect:
+      if (c.alpha == 0) return nothing();
+      return;
+    case DrawCall::Kind::Text: {
+      if (!m.glyphs().font(c.style.font) || c.style.alpha == 0 || c.text.empty() || c.xscale == 0 ||
+          c.yscale == 0)
+        return nothing();
+      if (!plain(c.xscale, c.yscale, c.angle)) return;
+      // Where each line lands, in the vertices.
+      m.placed.clear();
+      m.place(c.style, m.layout(c.style.font, c.text, c.wrap_width),
+              m.line_height(c.style.font, c.line_sep), (c.x - c.view.x) * m.scale,
+              (c.y - c.view.y) * m.scale, m.placed);
+      c.vertices.clear();
+      for (const Placed& p : m.placed) {
+        StripVertex v;
+        v.x = p.x, v.y = p.y;
+        c.vertices.push_back(v);
+      }
+      c.x = c.y = 0;
+      c.view = {};
+      return;
+    }
   }
-  return out;
 }
 
 void SdlCanvas::begin_frame() {
@@ -425,14 +599,8 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
   Impl& m = *impl_;
   const auto [sh, src] = m.frame(s, frame);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
-  const SpriteInfo& info = m.assets.sprite(s);
-  const double ax = std::fabs(xscale), ay = std::fabs(yscale);
-  // A mirrored frame is flipped inside its rectangle, so the origin moves to
-  // the other side of it.
-  const double ox = (xscale < 0 ? info.w - info.xorig : info.xorig) * ax * m.scale;
-  const double oy = (yscale < 0 ? info.h - info.yorig : info.yorig) * ay * m.scale;
-  const double dx = (x - view().x) * m.scale - ox, dy = (y - view().y) * m.scale - oy;
-  const double dw = info.w * ax * m.scale, dh = info.h * ay * m.scale;
+  const auto [ox, oy, dx, dy, dw, dh] =
+      sprite_box(m.assets.sprite(s), x, y, xscale, yscale, view(), m.scale);
   const bool turned = std::fmod(angle, 360.0) != 0;
   modulate(sh->texture, tint, alpha, sh->opaque && !turned);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -475,29 +643,11 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
   Impl& m = *impl_;
   const auto [sh, f] = m.frame(s, frame);
   if (!sh || alpha8(alpha) == 0 || xscale == 0 || yscale == 0) return;
-  const SpriteInfo& info = m.assets.sprite(s);
-  // Keep the part inside the frame; a part starting left of it keeps its
-  // visible pixels where they would have been.
-  if (left < 0) {
-    x -= left * xscale;
-    w += left;
-    left = 0;
-  }
-  if (top < 0) {
-    y -= top * yscale;
-    h += top;
-    top = 0;
-  }
-  w = std::min(w, info.w - left);
-  h = std::min(h, info.h - top);
-  if (w <= 0 || h <= 0) return;
-  const int sl = static_cast<int>(std::lround(left)), st = static_cast<int>(std::lround(top));
-  const SDL_Rect src{f.x + sl, f.y + st, std::max(1, static_cast<int>(std::lround(w))),
-                     std::max(1, static_cast<int>(std::lround(h)))};
-  const double x1 = x + w * xscale, y1 = y + h * yscale;
-  const SDL_FRect dst =
-      snapped((std::min(x, x1) - view().x) * m.scale, (std::min(y, y1) - view().y) * m.scale,
-              (std::max(x, x1) - view().x) * m.scale, (std::max(y, y1) - view().y) * m.scale);
+  SDL_Rect src;
+  SDL_FRect dst;
+  if (!part_place(m.assets.sprite(s), f, left, top, w, h, x, y, xscale, yscale, view(), m.scale,
+                  src, dst))
+    return;
   modulate(sh->texture, tint, alpha, sh->opaque);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0)
@@ -511,10 +661,17 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
   Impl& m = *impl_;
   const std::uint8_t a = alpha8(alpha);
   if (a == 0) return;  // invisible
-  const SDL_FRect r =
-      snapped((std::min(x1, x2) - view().x) * m.scale, (std::min(y1, y2) - view().y) * m.scale,
-              (std::max(x1, x2) - view().x) * m.scale, (std::max(y1, y2) - view().y) * m.scale);
+  const SDL_FRect r = rect_box(x1, y1, x2, y2, view(), m.scale);
   if (r.w <= 0 || r.h <= 0) return;
+  if (a != 255) {
+    const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
+    if (SDL_Texture* t = m.layer(c, w, h)) {
+      SDL_SetTextureAlphaMod(t, a);
+      const SDL_Rect src{0, 0, w, h};  // the same size: copied, not scaled
+      SDL_RenderCopyF(m.renderer, t, &src, &r);
+      return;
+    }
+  }
   // Solid fills skip blending (much cheaper on the software renderer).
   SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, a);
@@ -609,9 +766,9 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   const double lh = m.line_height(st.font, line_sep);
   const double ox = (x - view().x) * m.scale, oy = (y - view().y) * m.scale;
   if (plain(xscale, yscale, angle)) {
-    std::vector<Placed> placed;
-    m.place(st, ls, lh, ox, oy, placed);
-    for (const Placed& p : placed) {
+    m.placed.clear();
+    m.place(st, ls, lh, ox, oy, m.placed);
+    for (const Placed& p : m.placed) {
       modulate(p.lt->texture, st.colour, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
       SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
@@ -751,7 +908,8 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
   // The copies are one colour, so they merge into one texture of that colour
   // whose opacity is their union; the text on top is drawn as usual. (Merging
   // the text in as well would tint its antialiased edges with the shadow.)
-  std::vector<Placed> placed;
+  std::vector<Placed>& placed = m.block_placed;
+  placed.clear();
   for (const TextOffset& o : offsets)
     m.place(st, ls, lh, (x + o.dx - view().x) * m.scale, (y + o.dy - view().y) * m.scale, placed);
   if (placed.empty()) return;
@@ -763,11 +921,15 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
     by1 = std::max(by1, p.y + p.lt->h);
   }
   // Keyed by what the block holds: the lines and where each copy of them lands.
-  std::string key(1, static_cast<char>('A' + idx(st.font)));
-  for (int v : {shadow.r, shadow.g, shadow.b}) key += std::to_string(v) + ',';
-  for (const Placed& p : placed)
-    key += std::to_string(p.x - bx) + ',' + std::to_string(p.y - by) + ';';
-  key += num(wrap_width) + '\n' + str;
+  std::string& key = m.block_key;
+  key.assign(1, static_cast<char>('A' + idx(st.font)));
+  for (std::uint8_t v : {shadow.r, shadow.g, shadow.b}) key += static_cast<char>(v);
+  for (const Placed& p : placed) {
+    append_raw(key, p.x - bx);
+    append_raw(key, p.y - by);
+  }
+  append_raw(key, wrap_width);
+  key += str;
   const LineTexture* block = m.blocks.find(key);
   if (!block) {
     LineTexture lt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/draw.h"
+#include "platform/headless/recording_draw.h"
 
 struct SDL_Renderer;
 
@@ -34,11 +35,9 @@ class SdlCanvas : public Draw {
   bool save_png(const std::string& path);
   // The lines a text breaks into in the current font, laid out in view pixels.
   std::vector<std::string> lines(const std::string& text, double wrap_width);
-  // Where the lines of an unscaled, unrotated text land, in output pixels, one
-  // x and y each. Two such texts that differ only in where they are asked to go
-  // draw the same pixels when these are the same.
-  std::vector<int> text_landing(const TextStyle& style, const Rect& view, double x, double y,
-                                const std::string& text, double line_sep, double wrap_width);
+  // Rewrites a recorded call as this canvas will draw it (see DeferredDraw):
+  // the frame index shown, snapped boxes in output pixels, where text lines land.
+  void as_drawn(DrawCall& call);
 
   void begin_frame() override;
   void end_frame() override;

@@ -1,0 +1,51 @@
+// When the world stands still: a paused round does, after its veil has come
+// in; the ready screen, whose title bobs, never does; input wakes it.
+#include "app/stillness.h"
+
+#include <gtest/gtest.h>
+
+#include "test_game.h"
+
+namespace zl {
+namespace {
+
+// The longest quiet answer over n steps, asking after each as the loop does.
+long most_quiet(test::TestGame& t, Stillness& still, int n) {
+  long most = 0;
+  for (int i = 0; i < n; ++i) {
+    t.run(1);
+    most = std::max(most, still.quiet_steps(*t.g, false));
+  }
+  return most;
+}
+
+TEST(Stillness, APausedRoundStandsStillUntilInputAndTheReadyScreenNever) {
+  test::TestGame t;
+  Game& g = *t.g;
+  Stillness still;
+  t.run(360);  // the ready screen, its title bobbing
+  EXPECT_EQ(most_quiet(t, still, 120), 0);
+
+  Bot bot(1.0, 3);
+  t.bot = &bot;
+  ASSERT_TRUE(t.run_until([&] { return g.s.start == 1; }, 300));
+  t.run(120);
+  t.bot = nullptr;
+  g.input.keys_pressed.insert("ESCAPE");
+  g.input.keys_held.insert("ESCAPE");
+  t.run(1);
+  ASSERT_EQ(g.s.pause, 1);
+  g.input.keys_held.clear();
+  g.input.keys_released.insert("ESCAPE");
+  t.run(1);
+  EXPECT_GT(most_quiet(t, still, 90), 1000) << "nothing but polls is due while paused";
+
+  // What arrives is looked at afresh: no steps may wait until the world is seen still again.
+  EXPECT_EQ(still.quiet_steps(g, true), 0);
+  still.input();
+  t.run(1);
+  EXPECT_EQ(still.quiet_steps(g, false), 0);
+}
+
+}  // namespace
+}  // namespace zl
