@@ -314,7 +314,11 @@ struct SdlCanvas::Impl {
   // A line's closed outline `px` output pixels wide, in white, rendered on
   // first use; it is 2 px larger each way than the line and drawn px up and left.
   const LineTexture& outline_line(Font f, const std::string& text, int px) {
-    std::string key = "O" + std::to_string(px) + static_cast<char>('A' + idx(f));
+    // 'O' keeps these apart from the plain lines, whose keys start with the font.
+    std::string& key = line_key;
+    key.assign(1, 'O');
+    append_raw(key, px);
+    key += static_cast<char>('A' + idx(f));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
     LineTexture lt;
@@ -844,11 +848,17 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
     by1 = std::max(by1, p.y + p.lt->h);
   }
   // One block of one colour, so that lines whose outlines meet do not add up.
-  std::string key = "O" + std::to_string(px) + static_cast<char>('A' + idx(st.font));
-  for (int v : {shadow.r, shadow.g, shadow.b}) key += std::to_string(v) + ',';
-  for (const Placed& p : rings)
-    key += std::to_string(p.x - bx) + ',' + std::to_string(p.y - by) + ';';
-  key += num(wrap_width) + '\n' + str;
+  std::string& key = m.block_key;
+  key.assign(1, 'O');
+  append_raw(key, px);
+  key += static_cast<char>('A' + idx(st.font));
+  for (std::uint8_t v : {shadow.r, shadow.g, shadow.b}) key += static_cast<char>(v);
+  for (const Placed& p : rings) {
+    append_raw(key, p.x - bx);
+    append_raw(key, p.y - by);
+  }
+  append_raw(key, wrap_width);
+  key += str;
   const LineTexture* block = m.blocks.find(key);
   if (!block) {
     LineTexture lt;
