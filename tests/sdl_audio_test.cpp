@@ -35,6 +35,36 @@ TEST(SdlAudioTest, AskingForALoopAgainStartsItOverInsteadOfLayeringIt) {
   EXPECT_EQ(channels_playing(), 0);
 }
 
+// A later start (the browser, at the first press): an effect asked for before
+// the device opens is dropped, a loop waits for it; stopped meanwhile, it does
+// not start. Effects not decoded yet decode on first use.
+TEST(SdlAudioTest, ALaterStartKeepsTheLoopsAskedForMeanwhile) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  {
+    SdlAudio audio(test::assets(), SdlAudio::Start::Later);
+    audio.loop(Sound::sndMusic, 1);
+    audio.stop_all();
+    ASSERT_TRUE(audio.warm_up());
+    if (!audio.open()) GTEST_SKIP() << "no dummy audio driver";
+    EXPECT_EQ(channels_playing(), 0);
+  }
+  SdlAudio audio(test::assets(), SdlAudio::Start::Later);
+  audio.play(Sound::sndJump);
+  audio.loop(Sound::sndMusic, 1);
+  EXPECT_TRUE(audio.is_playing(Sound::sndMusic));
+  EXPECT_FALSE(audio.is_playing(Sound::sndJump));
+  ASSERT_TRUE(audio.warm_up());  // the device
+  EXPECT_EQ(channels_playing(), 1);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  audio.play(Sound::sndDenied);  // before warm_up() reaches it
+  EXPECT_TRUE(audio.is_playing(Sound::sndDenied));
+  int pieces = 0;
+  while (audio.warm_up()) ++pieces;
+  EXPECT_EQ(pieces, idx(Sound::Count) - 2);  // the music and sndDenied are loaded already
+  EXPECT_FALSE(audio.warm_up());
+  audio.stop_all();
+}
+
 // The browser build ships every effect compressed too: the music is still the
 // one stream, and an effect in the same format still plays as an effect.
 TEST(SdlAudioTest, OnlyTheMusicIsStreamedWhateverTheEffectsFormat) {

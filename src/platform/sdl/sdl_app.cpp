@@ -439,7 +439,14 @@ std::string SdlApp::init() {
     m.display_w = mode.w;
     m.display_h = mode.h;
   }
-  if (SDL_WasInit(SDL_INIT_AUDIO)) m.audio = std::make_unique<SdlAudio>(m.assets);
+#ifdef __EMSCRIPTEN__
+  // The page opens the device and decodes the sounds from the first press on,
+  // a piece per frame (the browser plays nothing before it).
+  constexpr SdlAudio::Start kAudioStart = SdlAudio::Start::Later;
+#else
+  constexpr SdlAudio::Start kAudioStart = SdlAudio::Start::Now;
+#endif
+  if (SDL_WasInit(SDL_INIT_AUDIO)) m.audio = std::make_unique<SdlAudio>(m.assets, kAudioStart);
   return "";
 }
 
@@ -544,7 +551,10 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
   // Lives as long as the page; run_game's stack is never unwound either.
   auto* loop = new Loop;
   loop->frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
-                 acc = kStep, run = 0L, shown = false]() mutable {
+                 acc = kStep, run = 0L, shown = false, warming = true]() mutable {
+    // Sound opens at the first press, before that press's step, so that its
+    // cue is heard; then the effects are decoded a piece per frame.
+    if (warming && m.audio && web::heard_press()) warming = m.audio->warm_up();
     m.pump(input);
     if (web::take_suspend()) input.suspended = true;
     const Uint64 now = SDL_GetPerformanceCounter();

@@ -190,6 +190,8 @@
     return Module.SDL2 && Module.SDL2.audioContext;
   };
   var resumeAudio = function () {
+    // The game opens its sound at the first press (see web_page.h).
+    Module.zlHeardPress = true;
     var ctx = audioContext();
     if (ctx && ctx.state === 'suspended' && document.visibilityState === 'visible') ctx.resume();
     // Where the browser allows it (fullscreen), the phone stays upright.
@@ -393,9 +395,6 @@
       holdAwake();
     }
   });
-  window.addEventListener('pointerdown', function () {
-    Module.zlHeardPress = true;
-  }, true);
 
   // Held sideways, a phone shows the "turn upright" overlay and the round waits.
   if (phoneKind && window.matchMedia) {

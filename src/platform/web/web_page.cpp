@@ -25,6 +25,7 @@ EM_JS(int, zl_js_take_suspend, (), {
   Module.zlSuspend = false;
   return s ? 1 : 0;
 });
+EM_JS(int, zl_js_heard_press, (), { return Module.zlHeardPress ? 1 : 0; });
 EM_JS(void, zl_js_round_running, (int running), {
   if (Module.zlRoundRunning) Module.zlRoundRunning(!!running);
 });
@@ -64,6 +65,10 @@ void first_frame_shown() {
 
 bool take_suspend() {
   return zl_js_take_suspend() != 0;
+}
+
+bool heard_press() {
+  return zl_js_heard_press() != 0;
 }
 
 void round_running(bool running) {

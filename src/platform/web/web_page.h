@@ -25,6 +25,9 @@ void first_frame_shown();
 // The page went out of sight or is held sideways since last asked: a running
 // round pauses.
 bool take_suspend();
+// Whether the player has pressed anything yet (a pointer or a key): the
+// browser plays no sound before, so the game opens its sound only then.
+bool heard_press();
 // Whether a round is under way (the page holds a screen wake lock meanwhile).
 void round_running(bool running);
 
