@@ -37,7 +37,10 @@ set(W "${CMAKE_SOURCE_DIR}/src/platform/web")
 file(WRITE "${CMAKE_BINARY_DIR}/sdl_js_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(zindaloo PRIVATE
   -Oz -flto -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFETCH=1
-  -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js
+  -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0
+  # SDL's renderer asks for no WebGL extension: enabling them all at start-up
+  # costs a long task for nothing.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js
   # What SDL's audio for browsers calls from its JavaScript (in a file: the
   # shell would take the $ names for variables).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_funcs.json"
