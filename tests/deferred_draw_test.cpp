@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "round/player.h"
 #include "test_game.h"
 
@@ -48,6 +51,32 @@ TEST(DeferredDraw, DrawsOnlyFramesThatDifferFromTheLastOne) {
   d.redraw();
   EXPECT_TRUE(d.pending());
   EXPECT_EQ(target.calls(), d.calls());
+}
+
+// Calls are compared as drawn, here on whole pixels, up to the first that
+// differs; those before it stay as the last frame drew them.
+TEST(DeferredDraw, ComparesCallByCallAsDrawn) {
+  RecordingDraw target(ten_a_char);
+  DeferredDraw d(target, [](DrawCall& c) { c.x = std::floor(c.x); });
+  struct Step {
+    std::vector<double> xs;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {{5.0, 7.0}, true},  {{5.4, 7.0}, false}, {{5.6, 8.0}, true},
+      {{5.9, 8.5}, false}, {{6.1, 8.5}, true},  {{6.1, 8.5}, false},
+      {{6.1}, true},       {{6.1, 8.5}, true},  {{6.2, 8.9}, false},
+  };
+  for (const Step& s : steps) {
+    d.presented();
+    d.begin_frame();
+    for (double x : s.xs) static_cast<Draw&>(d).sprite(Spr::sCircle, 0, x, 100);
+    d.end_frame();
+    EXPECT_EQ(d.pending(), s.drawn) << s.xs.size() << " calls from x " << s.xs[0];
+    if (s.drawn) {
+      EXPECT_EQ(target.calls(), d.calls());
+    }
+  }
 }
 
 TEST(DeferredDraw, MeasuresTextWithTheTargetsFont) {

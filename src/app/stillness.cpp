@@ -21,6 +21,16 @@ Json still_state(Game& g) {
   return j;
 }
 
+// The built-in fields of the live objects, which move with nearly anything
+// that moves: cheap to take, and when they differ the state differs too.
+void motion(Game& g, std::vector<double>& out) {
+  out.clear();
+  for (const Object* o : g.engine.live())
+    out.insert(out.end(),
+               {static_cast<double>(o->serial()), o->x, o->y, o->hspeed, o->vspeed, o->gravity,
+                o->depth, o->frame, o->frame_speed, o->xscale, o->yscale, o->angle});
+}
+
 }  // namespace
 
 void Stillness::forget() {
@@ -35,6 +45,16 @@ long Stillness::quiet_steps(Game& g, bool input) {
   if (now < still_until_) return static_cast<long>(still_until_ - now);
   if (rest_ > 0) {
     --rest_;
+    return 0;
+  }
+  // Only a world whose objects held still over the last step is dumped.
+  motion(g, motion_now_);
+  const bool moved = !have_motion_ || motion_at_ + 1 != now || motion_now_ != motion_;
+  std::swap(motion_, motion_now_);
+  motion_at_ = now;
+  have_motion_ = true;
+  if (moved) {
+    forget();
     return 0;
   }
   // The state after this step against the state after the step before.

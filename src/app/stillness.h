@@ -36,6 +36,10 @@ class Stillness {
   std::map<TimerKey, int> polls_;   // seen firing to no effect, with the period they re-arm with
   std::uint64_t checked_at_ = 0;    // the engine's frame of that step
   bool have_ = false;
+  // The objects' built-in fields after the step looked at last, and now.
+  std::vector<double> motion_, motion_now_;
+  std::uint64_t motion_at_ = 0;
+  bool have_motion_ = false;
   std::uint64_t still_until_ = 0;  // nothing changes before the engine reaches this frame
   long rest_ = 0;
 };

@@ -14,18 +14,35 @@ DeferredDraw::DeferredDraw(Draw& target, AsDrawn as_drawn)
 
 void DeferredDraw::end_frame() {
   const std::vector<DrawCall>& now = calls();
-  // Assigning over the last frame's copies reuses their buffers.
-  now_drawn_.resize(now.size());
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    now_drawn_[i] = now[i];
-    if (as_drawn_) as_drawn_(now_drawn_[i]);
-  }
-  last_repeated_ = have_last_ && now_drawn_ == last_drawn_;
+  // Call by call against the last frame drawn, up to the first that differs:
+  // a call recorded as before is drawn as before, and only the others are
+  // rewritten as drawn to compare.
+  const bool comparable = have_last_ && now.size() == last_.size();
+  std::size_t i = 0;
+  bool differs = false;
+  if (comparable)
+    for (; i < now.size(); ++i) {
+      if (now[i] == last_[i]) continue;
+      scratch_ = now[i];
+      if (as_drawn_) as_drawn_(scratch_);
+      if (scratch_ != last_drawn_[i]) {
+        differs = true;
+        break;
+      }
+    }
+  last_repeated_ = comparable && !differs;
   if (last_repeated_) {
     ++repeated_;
     return;
   }
-  std::swap(last_drawn_, now_drawn_);
+  // Before i the calls are drawn as the last frame's were; the rest is new.
+  // Assigning over the last frame's copies reuses their buffers.
+  last_drawn_.resize(now.size());
+  if (differs) std::swap(last_drawn_[i++], scratch_);
+  for (; i < now.size(); ++i) {
+    last_drawn_[i] = now[i];
+    if (as_drawn_) as_drawn_(last_drawn_[i]);
+  }
   last_ = now;
   have_last_ = true;
   draw_onto_target(last_);

@@ -41,8 +41,10 @@ class DeferredDraw : public RecordingDraw {
   Draw& target_;
   AsDrawn as_drawn_;
   std::vector<DrawCall> last_;  // as recorded, for drawing again
-  // The last frame drawn and this one, as drawn (their buffers are reused).
-  std::vector<DrawCall> last_drawn_, now_drawn_;
+  // The last frame drawn, as drawn, and one call of this frame as drawn
+  // (their buffers are reused).
+  std::vector<DrawCall> last_drawn_;
+  DrawCall scratch_{};
   bool have_last_ = false, pending_ = false, last_repeated_ = false;
   long drawn_ = 0, repeated_ = 0;
 };

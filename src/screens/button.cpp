@@ -92,8 +92,14 @@ void oButton::late_update(Game& g) {
     }
   }
   // While the shop or the reward popup is open the buttons still sink but never fire.
-  const bool covered = g.engine.exists<oReward>() || g.engine.exists<oShop>();
-  if (input.released && in == 1 && ts > 0.95 && s.redo == 0 && !covered) activate(g);
+  // Looked up only when it decides something, once: it walks every object.
+  int covered_seen = -1;
+  const auto covered = [&] {
+    if (covered_seen < 0)
+      covered_seen = g.engine.exists<oReward>() || g.engine.exists<oShop>() ? 1 : 0;
+    return covered_seen == 1;
+  };
+  if (input.released && in == 1 && ts > 0.95 && s.redo == 0 && !covered()) activate(g);
   if (rlt(ts, 1)) ts += (1 - ts) / 5;
 
   // The role's size factor and colour first: the disc, the touch radius and
@@ -105,7 +111,7 @@ void oButton::late_update(Game& g) {
   // so that however short the press only that one fires.
   if (input.held && top_button_at(g, input.x, input.y) == this) {
     if (s.inn == 0) {
-      if (in == 0 && !covered) g.snd(Sound::sndPress);
+      if (in == 0 && !covered()) g.snd(Sound::sndPress);
       in = 1;
     }
   } else {

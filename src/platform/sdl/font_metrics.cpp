@@ -53,9 +53,14 @@ double FontMetrics::width(Font f, const std::string& line) const {
   if (line.empty()) return 0;
   TTF_Font* font = fonts_[idx(f)];
   if (!font) return 0;
+  // Shaping a line is dear, and the same lines are measured every frame.
+  width_key_.assign(1, static_cast<char>('A' + idx(f)));
+  width_key_ += line;
+  if (auto it = widths_.find(width_key_); it != widths_.end()) return it->second;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
-  return w / scale_;
+  if (widths_.size() > 4096) widths_.clear();  // lines are few; this only bounds a leak
+  return widths_[width_key_] = w / scale_;
 }
 
 double FontMetrics::line_height(Font f) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/assets.h"
@@ -33,6 +34,10 @@ class FontMetrics {
   std::array<std::string, idx(Font::Count)> files_;
   std::array<int, idx(Font::Count)> sizes_{};
   mutable std::map<std::pair<int, int>, TTF_Font*> outlined_;
+  // Widths measured before, by the font's letter and the line; the key is
+  // built in a buffer that keeps its size.
+  mutable std::unordered_map<std::string, double> widths_;
+  mutable std::string width_key_;
   double scale_ = 1;
 };
 
