@@ -211,6 +211,52 @@ struct SdlCanvas::Impl {
     SDL_RenderSetClipRect(renderer, &clip);
   }
 
+  // Parts of one colour merged into one cached texture whose opacity is their
+  // union, so that parts which meet do not add up. `key` holds what names the
+  // parts' source (font, colour, wrap); where each part lands and the text
+  // itself are added here, the text last so that no two keys run together.
+  // Returns the block, or one without a texture where the renderer has no
+  // target textures; (bx, by) is where it goes.
+  const LineTexture& merged_block(const std::vector<Placed>& parts, Colour c,
+                                  const std::string& text, std::string& key, int& bx, int& by) {
+    bx = parts[0].x;
+    by = parts[0].y;
+    int bx1 = bx, by1 = by;
+    for (const Placed& p : parts) {
+      bx = std::min(bx, p.x);
+      by = std::min(by, p.y);
+      bx1 = std::max(bx1, p.x + p.lt->w);
+      by1 = std::max(by1, p.y + p.lt->h);
+    }
+    for (const Placed& p : parts) {
+      append_raw(key, p.x - bx);
+      append_raw(key, p.y - by);
+    }
+    key += text;
+    if (const LineTexture* hit = blocks.find(key)) return *hit;
+    LineTexture lt;
+    lt.w = bx1 - bx;
+    lt.h = by1 - by;
+    lt.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lt.w, lt.h);
+    if (lt.texture && SDL_SetRenderTarget(renderer, lt.texture) == 0) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 0);
+      SDL_RenderClear(renderer);
+      for (const Placed& p : parts) {
+        modulate(p.lt->texture, c, 1);
+        const SDL_Rect dst{p.x - bx, p.y - by, p.lt->w, p.lt->h};
+        SDL_RenderCopy(renderer, p.lt->texture, nullptr, &dst);
+      }
+      SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+    } else if (lt.texture) {
+      SDL_DestroyTexture(lt.texture);
+      lt.texture = nullptr;
+    }
+    apply_port();
+    return blocks.insert(key, lt);
+  }
+
   // The first texture format the renderer takes without alpha, preferring
   // the output's own, so that solid copies need no conversion per pixel.
   void pick_opaque_format(Uint32 output) {
@@ -840,49 +886,15 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
     if (ring.texture) rings.push_back({&ring, b.x - px, b.y - px});
   }
   if (rings.empty()) return false;
-  int bx = rings[0].x, by = rings[0].y, bx1 = bx, by1 = by;
-  for (const Placed& p : rings) {
-    bx = std::min(bx, p.x);
-    by = std::min(by, p.y);
-    bx1 = std::max(bx1, p.x + p.lt->w);
-    by1 = std::max(by1, p.y + p.lt->h);
-  }
   // One block of one colour, so that lines whose outlines meet do not add up.
   std::string& key = m.block_key;
   key.assign(1, 'O');
   append_raw(key, px);
   key += static_cast<char>('A' + idx(st.font));
   for (std::uint8_t v : {shadow.r, shadow.g, shadow.b}) key += static_cast<char>(v);
-  for (const Placed& p : rings) {
-    append_raw(key, p.x - bx);
-    append_raw(key, p.y - by);
-  }
   append_raw(key, wrap_width);
-  key += str;
-  const LineTexture* block = m.blocks.find(key);
-  if (!block) {
-    LineTexture lt;
-    lt.w = bx1 - bx;
-    lt.h = by1 - by;
-    lt.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   lt.w, lt.h);
-    if (lt.texture && SDL_SetRenderTarget(m.renderer, lt.texture) == 0) {
-      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(m.renderer, shadow.r, shadow.g, shadow.b, 0);
-      SDL_RenderClear(m.renderer);
-      for (const Placed& p : rings) {
-        modulate(p.lt->texture, shadow, 1);
-        const SDL_Rect dst{p.x - bx, p.y - by, p.lt->w, p.lt->h};
-        SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
-      }
-      SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-    } else if (lt.texture) {
-      SDL_DestroyTexture(lt.texture);
-      lt.texture = nullptr;
-    }
-    m.apply_port();
-    block = &m.blocks.insert(key, lt);
-  }
+  int bx = 0, by = 0;
+  const LineTexture* block = &m.merged_block(rings, shadow, str, key, bx, by);
   if (block->texture) {
     modulate(block->texture, kPureWhite, st.alpha);
     const SDL_Rect dst{bx, by, block->w, block->h};
@@ -912,7 +924,6 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
   if (const double r = outline_radius(offsets);
       r > 0 && outlined_text(x, y, str, shadow, r, line_sep, wrap_width))
     return;
-  if (!m.glyphs().font(st.font) || alpha8(st.alpha) == 0 || str.empty()) return;
   const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
   const double lh = m.line_height(st.font, line_sep);
   // The copies are one colour, so they merge into one texture of that colour
@@ -923,47 +934,13 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
   for (const TextOffset& o : offsets)
     m.place(st, ls, lh, (x + o.dx - view().x) * m.scale, (y + o.dy - view().y) * m.scale, placed);
   if (placed.empty()) return;
-  int bx = placed[0].x, by = placed[0].y, bx1 = bx, by1 = by;
-  for (const Placed& p : placed) {
-    bx = std::min(bx, p.x);
-    by = std::min(by, p.y);
-    bx1 = std::max(bx1, p.x + p.lt->w);
-    by1 = std::max(by1, p.y + p.lt->h);
-  }
   // Keyed by what the block holds: the lines and where each copy of them lands.
   std::string& key = m.block_key;
   key.assign(1, static_cast<char>('A' + idx(st.font)));
   for (std::uint8_t v : {shadow.r, shadow.g, shadow.b}) key += static_cast<char>(v);
-  for (const Placed& p : placed) {
-    append_raw(key, p.x - bx);
-    append_raw(key, p.y - by);
-  }
   append_raw(key, wrap_width);
-  key += str;
-  const LineTexture* block = m.blocks.find(key);
-  if (!block) {
-    LineTexture lt;
-    lt.w = bx1 - bx;
-    lt.h = by1 - by;
-    lt.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   lt.w, lt.h);
-    if (lt.texture && SDL_SetRenderTarget(m.renderer, lt.texture) == 0) {
-      SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(m.renderer, shadow.r, shadow.g, shadow.b, 0);
-      SDL_RenderClear(m.renderer);
-      for (const Placed& p : placed) {
-        modulate(p.lt->texture, shadow, 1);
-        const SDL_Rect dst{p.x - bx, p.y - by, p.lt->w, p.lt->h};
-        SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
-      }
-      SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-    } else if (lt.texture) {
-      SDL_DestroyTexture(lt.texture);
-      lt.texture = nullptr;
-    }
-    m.apply_port();
-    block = &m.blocks.insert(key, lt);
-  }
+  int bx = 0, by = 0;
+  const LineTexture* block = &m.merged_block(placed, shadow, str, key, bx, by);
   if (!block->texture) {  // no target textures here: copy by copy
     Draw::text_shadowed(x, y, str, shadow, offsets, xscale, yscale, line_sep, wrap_width);
     return;
