@@ -92,20 +92,9 @@ TEST(DeferredDraw, MeasuresTextWithTheTargetsFont) {
 // draws exactly what the one before drew.
 TEST(StillScreens, APausedRoundDrawsTheSameFrameOverAndOver) {
   test::TestGame t;
-  Game& g = *t.g;
-  Bot bot(1.0, 3);
-  t.bot = &bot;
   t.run(245);
-  ASSERT_TRUE(t.run_until([&] { return g.s.start == 1; }, 300));
-  t.run(120);
-  t.bot = nullptr;
-  g.input.keys_pressed.insert("ESCAPE");
-  g.input.keys_held.insert("ESCAPE");
-  t.run(1);
-  ASSERT_EQ(g.s.pause, 1);
-  g.input.keys_held.clear();
-  g.input.keys_released.insert("ESCAPE");
-  t.run(60);
+  ASSERT_TRUE(t.pause_a_running_round());
+  t.run(59);
   for (int i = 0; i < 120; ++i) {
     const std::vector<DrawCall> before = t.draw.calls();
     t.run(1);

@@ -20,6 +20,15 @@
 namespace zl {
 namespace {
 
+// An environment variable set for one test, as it was afterwards.
+struct Env {
+  const char* name;
+  const char* was = getenv(name);
+  std::string before = was ? was : "";
+  Env(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
+  ~Env() { was ? setenv(name, before.c_str(), 1) : unsetenv(name); }
+};
+
 // The colour at the middle of a PNG.
 Colour middle(const std::string& path) {
   Colour c{0, 0, 0};
@@ -39,13 +48,6 @@ Colour middle(const std::string& path) {
 TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   // Only for this test: later ones (and the games they start) find no display.
   // The software renderer keeps the system's OpenGL stack out of the process.
-  struct Env {
-    const char* name;
-    const char* was = getenv(name);
-    std::string before = was ? was : "";
-    Env(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
-    ~Env() { was ? setenv(name, before.c_str(), 1) : unsetenv(name); }
-  };
   const Env video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
   SdlApp app(test::assets());
   ASSERT_EQ(app.init(), "");
@@ -109,13 +111,6 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
 // content still moves it 1:1 with the finger in view units, whatever the
 // window's pixels per view pixel and however often the pointer reports.
 TEST(SdlAppTest, ADragFollowsTheFingerAtEveryWindowScaleAndReportRate) {
-  struct Env {
-    const char* name;
-    const char* was = getenv(name);
-    std::string before = was ? was : "";
-    Env(const char* n, const char* value) : name(n) { setenv(name, value, 1); }
-    ~Env() { was ? setenv(name, before.c_str(), 1) : unsetenv(name); }
-  };
   const Env video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
   struct Case {
     double ratio;  // window pixels per view pixel

@@ -26,18 +26,7 @@ TEST(Stillness, APausedRoundStandsStillUntilInputAndTheReadyScreenNever) {
   t.run(360);  // the ready screen, its title bobbing
   EXPECT_EQ(most_quiet(t, still, 120), 0);
 
-  Bot bot(1.0, 3);
-  t.bot = &bot;
-  ASSERT_TRUE(t.run_until([&] { return g.s.start == 1; }, 300));
-  t.run(120);
-  t.bot = nullptr;
-  g.input.keys_pressed.insert("ESCAPE");
-  g.input.keys_held.insert("ESCAPE");
-  t.run(1);
-  ASSERT_EQ(g.s.pause, 1);
-  g.input.keys_held.clear();
-  g.input.keys_released.insert("ESCAPE");
-  t.run(1);
+  ASSERT_TRUE(t.pause_a_running_round());
   EXPECT_GT(most_quiet(t, still, 90), 1000) << "nothing but polls is due while paused";
 
   // What arrives is looked at afresh: no steps may wait until the world is seen still again.

@@ -71,6 +71,22 @@ void TestGame::run(long n) {
   }
 }
 
+bool TestGame::pause_a_running_round() {
+  Bot player(1.0, 3);
+  bot = &player;
+  const bool started = run_until([&] { return g->s.start == 1; }, 300);
+  if (started) run(120);
+  bot = nullptr;
+  if (!started) return false;
+  g->input.keys_pressed.insert("ESCAPE");
+  g->input.keys_held.insert("ESCAPE");
+  run(1);
+  g->input.keys_held.clear();
+  g->input.keys_released.insert("ESCAPE");
+  run(1);
+  return g->s.pause == 1;
+}
+
 RunResult run_headless(const std::string& binary, const std::string& args) {
   const std::string cmd = binary + " --headless " + args + " 2>&1";
   RunResult r;

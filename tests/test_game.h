@@ -38,6 +38,9 @@ struct TestGame {
     }
     return pred();
   }
+  // The bot starts a round and plays it for two seconds; then Escape pauses it.
+  // False if no round started or it did not pause.
+  bool pause_a_running_round();
   // The live object of kind T with that ID (a rope, a button), or nullptr.
   template <class T>
   T* with_id(int id) const {

@@ -340,21 +340,23 @@ struct SdlCanvas::Impl {
     key.assign(1, static_cast<char>('A' + idx(f)));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
-    LineTexture lt;
-    if (TTF_Font* ttf = glyphs().font(f); ttf && !text.empty()) {
-      if (SDL_Surface* s =
-              TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        lt.texture = SDL_CreateTextureFromSurface(renderer, s);
-        lt.w = s->w;
-        lt.h = s->h;
-        SDL_FreeSurface(s);
-        if (lt.texture) {
-          SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-          SDL_SetTextureScaleMode(lt.texture, SDL_ScaleModeLinear);
-        }
-      }
-    }
+    LineTexture lt = rendered(glyphs().font(f), text);
+    if (lt.texture) SDL_SetTextureScaleMode(lt.texture, SDL_ScaleModeLinear);
     return lines.insert(key, lt);
+  }
+
+  // A line in white with that font, blended; no texture for none or no text.
+  LineTexture rendered(TTF_Font* ttf, const std::string& text) {
+    LineTexture lt;
+    if (!ttf || text.empty()) return lt;
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      lt.texture = SDL_CreateTextureFromSurface(renderer, s);
+      lt.w = s->w;
+      lt.h = s->h;
+      SDL_FreeSurface(s);
+      if (lt.texture) SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+    }
+    return lt;
   }
 
   // A line's closed outline `px` output pixels wide, in white, rendered on
@@ -367,18 +369,7 @@ struct SdlCanvas::Impl {
     key += static_cast<char>('A' + idx(f));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
-    LineTexture lt;
-    if (TTF_Font* ttf = glyphs().outlined(f, px); ttf && !text.empty()) {
-      if (SDL_Surface* s =
-              TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        lt.texture = SDL_CreateTextureFromSurface(renderer, s);
-        lt.w = s->w;
-        lt.h = s->h;
-        SDL_FreeSurface(s);
-        if (lt.texture) SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-      }
-    }
-    return lines.insert(key, lt);
+    return lines.insert(key, rendered(glyphs().outlined(f, px), text));
   }
 
   double line_height(Font f, double line_sep) const {
