@@ -3,7 +3,9 @@
 and catch what a player would hear; the committed sounds all find a quality,
 and encode to the same bytes every time."""
 
+import contextlib
 import hashlib
+import io
 import sys
 import tempfile
 import unittest
@@ -42,8 +44,8 @@ class CodecAwareChecks(unittest.TestCase):
         cases = [
             ("sndCoin", "the WAV itself", lambda x: x, []),
             ("sndCoin", "0.2 dB quieter", lambda x: quieter(x, -0.2), []),
-            ("sndCoin", "0.4 dB quieter", lambda x: quieter(x, -0.4), ["level off from the WAV"]),
-            ("sndCoin", "0.4 dB louder", lambda x: quieter(x, 0.4), ["level off from the WAV"]),
+            ("sndCoin", "0.4 dB quieter", lambda x: quieter(x, -0.4), ["level off from the desktop's"]),
+            ("sndCoin", "0.4 dB louder", lambda x: quieter(x, 0.4), ["level off from the desktop's"]),
             # the coin's attack reaches -20 dB in its first block: -46 dB before it is masked
             ("sndCoin", "a smear before the attack", lambda x: first(x, 0.005), []),
             ("sndCoin", "a step at the start", lambda x: first(x, 0.05), ["starts on a step"]),
@@ -59,20 +61,18 @@ class CodecAwareChecks(unittest.TestCase):
                 x = wav_samples(name)
                 self.assertEqual(ms.cue_problems(figures(name, change(x)), figures(name, x)), want)
 
-    def test_the_share_keeps_the_mix_under_full_scale(self):
-        # Three moments at the share over the music at its cap do not clip.
-        music = 10.0 ** ((ms.MUSIC_PEAK_CAP_DB + 0.3) / 20.0)
-        self.assertLess(3 * ms.WEB_PEAK_CAP + music, 1.0)
-        self.assertGreater(3 * ms.WEB_PEAK_CAP * 1.01 + music, 1.0)
+    def test_the_shares_keep_the_mix_under_full_scale(self):
+        # Three effects at their share over the music at its own do not clip,
+        # and the shares are no tighter than that needs.
+        self.assertLess(3 * ms.WEB_PEAK_CAP + ms.WEB_MUSIC_PEAK_CAP, 1.0)
+        self.assertGreater((3 * ms.WEB_PEAK_CAP + ms.WEB_MUSIC_PEAK_CAP) * 1.01, 1.0)
 
     def test_a_cue_that_starts_on_a_step_fails_at_every_quality(self):
         x = wav_samples("sndCoin")
         x[:100] = [0.05] * 100
         with tempfile.TemporaryDirectory() as tmp:
-            wav = Path(tmp) / "sndCoin.wav"
-            ms.write_wav(wav, x, ms.SR)
             with self.assertRaises(SystemExit) as e:
-                web_sounds.choose("sndCoin", wav, Path(tmp))
+                web_sounds.choose("sndCoin", x, ms.SR, figures("sndCoin", wav_samples("sndCoin")), Path(tmp))
             self.assertIn("starts on a step", str(e.exception))
 
 
@@ -80,7 +80,8 @@ class CommittedSounds(unittest.TestCase):
     def test_every_effect_finds_a_quality_and_encodes_the_same_bytes(self):
         def encode(out, cache):
             sys.argv = ["web_sounds.py", str(out), str(cache)]
-            web_sounds.main()
+            with contextlib.redirect_stdout(io.StringIO()):
+                web_sounds.main()
             return {p.name: hashlib.sha256(p.read_bytes()).hexdigest() for p in sorted(out.iterdir())}
 
         with tempfile.TemporaryDirectory() as tmp:
@@ -88,15 +89,14 @@ class CommittedSounds(unittest.TestCase):
             first = encode(tmp / "a", tmp / "cache-a")
             again = encode(tmp / "b", tmp / "cache-b")
             kept = encode(tmp / "c", tmp / "cache-a")
-            wavs = {p.stem + ".ogg" for p in (ms.ASSETS / "sounds").glob("*.wav")}
-            self.assertEqual(set(first), wavs)
+            self.assertEqual(set(first), {f"{name}.ogg" for name, _, _ in ms.CUES})
             self.assertEqual(first, again)
             self.assertEqual(first, kept)
-            for name in first:
+            for name, _, _ in ms.CUES:
                 with self.subTest(name):
-                    pcm, fmt = ms.read_pcm(tmp / "a" / name)
-                    wav, wfmt = ms.read_pcm(ms.ASSETS / "sounds" / name.replace(".ogg", ".wav"))
-                    self.assertEqual((len(pcm), fmt), (len(wav), wfmt))
+                    web, fmt = ms.read_pcm(tmp / "a" / f"{name}.ogg")
+                    desktop, dfmt = ms.read_pcm(ms.ASSETS / ms.FILES[name])
+                    self.assertEqual((len(web), fmt), (len(desktop), dfmt))
 
 
 if __name__ == "__main__":

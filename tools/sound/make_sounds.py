@@ -12,6 +12,8 @@ and changing one cue never shifts the noise of another.
 """
 
 import array
+import contextlib
+import io
 import json
 import math
 import random
@@ -1000,19 +1002,20 @@ def db(v):
     return 20.0 * math.log10(v) if v > 0 else -999.0
 
 
-# The web page ships the effects through a lossy codec, which reshapes the wave a
-# little: its noise rides on the peaks and spreads an onset back over the block
-# before it. Its copies keep the desktop's limits, but for these two, measured on
-# every cue at every quality:
-# - a copy plays within this much of its WAV's loudness: the WAVs keep the mix's
-#   hierarchy with 0.5 dB to spare, so copies a quarter of that off either way
-#   keep it too (and a quarter dB is well under what a listener notices);
+# The web page ships every sound through a lossy codec at the lowest quality that
+# passes, which reshapes the wave a little: its noise rides on the peaks and
+# spreads an onset back over the block before it. Its copies keep the desktop's
+# limits, but for these, measured on every cue at every quality:
+# - a copy plays within this much of the desktop's loudness: the desktop keeps the
+#   mix's hierarchy with 0.5 dB to spare, so copies a quarter of that off either
+#   way keep it too (and a quarter dB is well under what a listener notices);
 WEB_LEVEL_DB = 0.25
 # - its peak may come out over its cue's cap, as long as the three loudest copies
-#   in phase over the music at its cap still stay under full scale: the caps keep
-#   the mix from clipping, and this keeps that ((1 - the music's cap) / 3 is
-#   -10.92 dB).
+#   in phase over the music still stay under full scale: the caps keep the mix
+#   from clipping, and these shares keep that (three effects at theirs over the
+#   music at its own make 0.998 of full scale);
 WEB_PEAK_CAP = 10.0 ** (-10.95 / 20.0)
+WEB_MUSIC_PEAK_CAP = 10.0 ** (-16.6 / 20.0)
 # - its first sample may be the codec's smear of the attack, as long as it stays
 #   this far under the attack that follows within one short block (5.8 ms): the
 #   attack masks it. A cue that starts on a real step has no such margin.
@@ -1043,8 +1046,8 @@ def peak_cap_db(name):
 
 
 def cue_problems(m, wav=None):
-    """What is wrong with one cue. With wav (the figures of the WAV a web copy was
-    encoded from) the codec-aware limits apply."""
+    """What is wrong with one cue. With wav (the figures of the desktop's file, the
+    WAV or the music's Ogg, for a web copy of it) the codec-aware limits apply."""
     name = m["name"]
     is_music = name == "sndMusic"
     lo, hi = LENGTHS[name]
@@ -1053,11 +1056,21 @@ def cue_problems(m, wav=None):
         problems.append(f"format {m['fmt']}")
     if not lo <= m["secs"] <= hi:
         problems.append("length")
+    if wav is not None:
+        if m["n"] != wav["n"]:
+            problems.append("length differs from the desktop's")
+        if abs(db(m["rms" if is_music else "loud"]) - db(wav["rms" if is_music else "loud"])) > WEB_LEVEL_DB:
+            problems.append("level off from the desktop's")
     if is_music:
         if abs(db(m["rms"]) - MUSIC_RMS_DB) > 0.5:
             problems.append("loudness")
-        if db(m["peak"]) > MUSIC_PEAK_CAP_DB + 0.3:  # the codec may overshoot a little
+        # the codec may overshoot a little
+        if m["peak"] > (WEB_MUSIC_PEAK_CAP if wav else 10.0 ** ((MUSIC_PEAK_CAP_DB + 0.3) / 20.0)):
             problems.append("peak over its cap")
+        if wav is not None:
+            with contextlib.redirect_stdout(io.StringIO()):
+                if not check_loop(m["x"], m["fmt"][2]):
+                    problems.append("loop seam")
     else:
         if abs(db(m["loud"]) - (FX_MOMENT_LOUD_DB if name in MOMENTS else FX_LOUD_DB)) > 1.0:
             problems.append("loudness")
@@ -1069,10 +1082,6 @@ def cue_problems(m, wav=None):
             if max(m["edge_in"], m["edge_out"]) > 0.001:
                 problems.append("edges not faded")
         else:
-            if m["n"] != wav["n"]:
-                problems.append("length differs from the WAV")
-            if abs(db(m["loud"]) - db(wav["loud"])) > WEB_LEVEL_DB:
-                problems.append("level off from the WAV")
             if m["edge_in"] > max(0.001, m["attack"] * 10.0 ** (-WEB_ONSET_MARGIN_DB / 20.0)):
                 problems.append("starts on a step")
             if m["edge_out"] > 0.001:
