@@ -54,13 +54,14 @@ def candidate(name, x, sr, quality, desktop, tmp):
     cap = ms.WEB_MUSIC_PEAK_CAP if name == "sndMusic" else ms.WEB_PEAK_CAP
     gain = 1.0
     for k in range(TRIM_ROUNDS):
+        if k:
+            gain *= cap / fig["peak"]
         wav, ogg = tmp / f"{name}.q{quality}.{k}.wav", tmp / f"{name}.q{quality}.{k}.ogg"
         ms.write_wav(wav, x if gain == 1.0 else [v * gain for v in x], sr)
         encode(wav, ogg, quality, sr)
         fig = ms.measure(name, *ms.read_pcm(ogg))
         if fig["peak"] <= cap:
             break
-        gain *= cap / fig["peak"]
     return ogg, fig, ms.db(gain), ms.cue_problems(fig, desktop)
 
 
