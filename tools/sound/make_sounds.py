@@ -12,6 +12,8 @@ and changing one cue never shifts the noise of another.
 """
 
 import array
+import contextlib
+import io
 import json
 import math
 import random
@@ -1000,64 +1002,114 @@ def db(v):
     return 20.0 * math.log10(v) if v > 0 else -999.0
 
 
-def check():
-    manifest = json.loads((ASSETS / "sounds.json").read_text())
-    ok = True
-    if manifest != FILES:
-        print("manifest differs from the cue list:", manifest)
-        ok = False
-    print(f"{'cue':18} {'rate':>6} {'secs':>7} {'peak dB':>8} {'loud dB':>8} {'rms dB':>7} {'tail dB':>8}"
-          f" {'onset ms':>9} {'dc':>8} {'clip':>5} {'edge':>6}")
-    peaks = {}
-    loud = {}
-    for name, _, _ in CUES:
-        pcm, fmt = read_pcm(ASSETS / manifest[name])
-        is_music = name == "sndMusic"
-        x = [v / 32767.0 for v in pcm]
-        sr = fmt[2]
-        secs_ = len(x) / sr
-        peak = max(abs(v) for v in x)
-        rms = whole_rms(x)
-        lr = loud_rms(x, sr=sr)
-        dc = sum(x) / len(x)
-        clip = sum(1 for v in pcm if abs(v) >= 32767)
-        edge = max(abs(x[0]), abs(x[-1]))
-        tail = db(whole_rms(x[-int(0.02 * sr):])) - db(lr)
-        onset = 1000.0 * max(range(min(len(x), int(0.1 * sr))), key=lambda i: abs(x[i])) / sr
-        lo, hi = LENGTHS[name]
-        problems = []
-        if fmt != (1, 2, MIXER_SR if is_music else SR):
-            problems.append(f"format {fmt}")
-        if not lo <= secs_ <= hi:
-            problems.append("length")
-        if is_music:
-            if abs(db(rms) - MUSIC_RMS_DB) > 0.5:
-                problems.append("loudness")
-            if db(peak) > MUSIC_PEAK_CAP_DB + 0.3:  # the codec may overshoot a little
-                problems.append("peak over its cap")
-        else:
-            moment = name in MOMENTS
-            if abs(db(lr) - (FX_MOMENT_LOUD_DB if moment else FX_LOUD_DB)) > 1.0:
-                problems.append("loudness")
-            if db(peak) > (FX_MOMENT_PEAK_CAP_DB if moment else FX_PEAK_CAP_DB) + 0.05:
-                problems.append("peak over its cap")
-            if tail > TAIL_QUIET_DB:
-                problems.append("tail cut off")
-            if edge > 0.001:
+# The web page ships every sound through a lossy codec at the lowest quality that
+# passes, which reshapes the wave a little: its noise rides on the peaks and
+# spreads an onset back over the block before it. Its copies keep the desktop's
+# limits, but for these, measured on every cue at every quality:
+# - a copy plays within this much of the desktop's loudness: the desktop keeps the
+#   mix's hierarchy with 0.5 dB to spare, so copies a quarter of that off either
+#   way keep it too (and a quarter dB is well under what a listener notices);
+WEB_LEVEL_DB = 0.25
+# - its peak may come out over its cue's cap, as long as the three loudest copies
+#   in phase over the music still stay under full scale: the caps keep the mix
+#   from clipping, and these shares keep that (three effects at theirs over the
+#   music at its own make 0.998 of full scale);
+WEB_PEAK_CAP = 10.0 ** (-10.95 / 20.0)
+WEB_MUSIC_PEAK_CAP = 10.0 ** (-16.6 / 20.0)
+# - its first sample may be the codec's smear of the attack, as long as it stays
+#   this far under the attack that follows within one short block (5.8 ms): the
+#   attack masks it. A cue that starts on a real step has no such margin.
+WEB_ONSET_BLOCK = 256
+WEB_ONSET_MARGIN_DB = 20.0
+
+
+def measure(name, pcm, fmt):
+    """A cue's level figures from its 16-bit samples."""
+    x = [v / 32767.0 for v in pcm]
+    sr = fmt[2]
+    lr = loud_rms(x, sr=sr)
+    return {
+        "name": name, "fmt": fmt, "x": x, "n": len(x), "secs": len(x) / sr,
+        "peak": max(abs(v) for v in x), "rms": whole_rms(x), "loud": lr, "dc": sum(x) / len(x),
+        "clip": sum(1 for v in pcm if abs(v) >= 32767),
+        "edge_in": abs(x[0]), "edge_out": abs(x[-1]),
+        "attack": max(abs(v) for v in x[:WEB_ONSET_BLOCK]),
+        "tail": db(whole_rms(x[-int(0.02 * sr):])) - db(lr),
+        "onset": 1000.0 * max(range(min(len(x), int(0.1 * sr))), key=lambda i: abs(x[i])) / sr,
+    }
+
+
+def peak_cap_db(name):
+    if name == "sndMusic":
+        return MUSIC_PEAK_CAP_DB
+    return FX_MOMENT_PEAK_CAP_DB if name in MOMENTS else FX_PEAK_CAP_DB
+
+
+def cue_problems(m, wav=None):
+    """What is wrong with one cue. With wav (the figures of the desktop's file, the
+    WAV or the music's Ogg, for a web copy of it) the codec-aware limits apply."""
+    name = m["name"]
+    is_music = name == "sndMusic"
+    lo, hi = LENGTHS[name]
+    problems = []
+    if m["fmt"] != (1, 2, MIXER_SR if is_music else SR):
+        problems.append(f"format {m['fmt']}")
+    if not lo <= m["secs"] <= hi:
+        problems.append("length")
+    if wav is not None:
+        if m["n"] != wav["n"]:
+            problems.append("length differs from the desktop's")
+        if abs(db(m["rms" if is_music else "loud"]) - db(wav["rms" if is_music else "loud"])) > WEB_LEVEL_DB:
+            problems.append("level off from the desktop's")
+    if is_music:
+        if abs(db(m["rms"]) - MUSIC_RMS_DB) > 0.5:
+            problems.append("loudness")
+        # the codec may overshoot a little
+        if m["peak"] > (WEB_MUSIC_PEAK_CAP if wav else 10.0 ** ((MUSIC_PEAK_CAP_DB + 0.3) / 20.0)):
+            problems.append("peak over its cap")
+        if wav is not None:
+            with contextlib.redirect_stdout(io.StringIO()):
+                if not check_loop(m["x"], m["fmt"][2]):
+                    problems.append("loop seam")
+    else:
+        if abs(db(m["loud"]) - (FX_MOMENT_LOUD_DB if name in MOMENTS else FX_LOUD_DB)) > 1.0:
+            problems.append("loudness")
+        if m["peak"] > (WEB_PEAK_CAP if wav else 10.0 ** ((peak_cap_db(name) + 0.05) / 20.0)):
+            problems.append("peak over its cap")
+        if m["tail"] > TAIL_QUIET_DB:
+            problems.append("tail cut off")
+        if wav is None:
+            if max(m["edge_in"], m["edge_out"]) > 0.001:
                 problems.append("edges not faded")
-        if name == "sndRopeTurn" and onset > 10.0:
-            problems.append("the slap is late")
-        if abs(dc) > 0.002:
-            problems.append("dc")
-        if clip:
-            problems.append("clipping")
-        print(f"{name:18} {sr:6d} {secs_:7.3f} {db(peak):8.2f} {db(lr):8.1f} {db(rms):7.1f} {tail:8.1f}"
-              f" {onset:9.1f} {dc:8.5f} {clip:5d} {edge:6.4f}" + ("  <- " + ", ".join(problems) if problems else ""))
-        ok &= not problems
-        peaks[name] = peak
-        loud[name] = lr if not is_music else rms
-        if is_music:
-            ok &= check_loop(x, sr)
+        else:
+            if m["edge_in"] > max(0.001, m["attack"] * 10.0 ** (-WEB_ONSET_MARGIN_DB / 20.0)):
+                problems.append("starts on a step")
+            if m["edge_out"] > 0.001:
+                problems.append("end not faded")
+    if name == "sndRopeTurn" and m["onset"] > 10.0:
+        problems.append("the slap is late")
+    if abs(m["dc"]) > 0.002:
+        problems.append("dc")
+    if m["clip"]:
+        problems.append("clipping")
+    return problems
+
+
+CUE_HEADER = (f"{'cue':18} {'rate':>6} {'secs':>7} {'peak dB':>8} {'loud dB':>8} {'rms dB':>7} {'tail dB':>8}"
+              f" {'onset ms':>9} {'dc':>8} {'clip':>5} {'edge':>6}")
+
+
+def cue_line(m, problems):
+    return (f"{m['name']:18} {m['fmt'][2]:6d} {m['secs']:7.3f} {db(m['peak']):8.2f} {db(m['loud']):8.1f}"
+            f" {db(m['rms']):7.1f} {m['tail']:8.1f} {m['onset']:9.1f} {m['dc']:8.5f} {m['clip']:5d}"
+            f" {max(m['edge_in'], m['edge_out']):6.4f}" + ("  <- " + ", ".join(problems) if problems else ""))
+
+
+def mix_problems(figures):
+    """The mix as a whole, from every cue's figures: nothing clips however the three
+    loudest effects line up over the music, and the hierarchy holds."""
+    peaks = {k: m["peak"] for k, m in figures.items()}
+    loud = {k: (m["rms"] if k == "sndMusic" else m["loud"]) for k, m in figures.items()}
     fx = sorted((v for k, v in peaks.items() if k != "sndMusic"), reverse=True)
     worst = sum(fx[:3]) + peaks["sndMusic"]
     routine = [db(v) for k, v in loud.items() if k != "sndMusic" and k not in MOMENTS]
@@ -1065,22 +1117,41 @@ def check():
     music = db(loud["sndMusic"])
     over_music = min(routine + moments) - music
     moment_gap = min(moments) - max(routine)
-    print(f"  three loudest effects in phase over the music's peak: {worst:.3f} of full scale ({db(worst):.1f} dB)")
-    print(f"  every cue over the music by {over_music:.1f} dB or more; the moments over the routine cues by "
-          f"{moment_gap:.1f} dB or more; spreads {max(routine) - min(routine):.1f} dB (routine), "
-          f"{max(moments) - min(moments):.1f} dB (moments)")
+    lines = [f"  three loudest effects in phase over the music's peak: {worst:.3f} of full scale ({db(worst):.1f} dB)",
+             f"  every cue over the music by {over_music:.1f} dB or more; the moments over the routine cues by "
+             f"{moment_gap:.1f} dB or more; spreads {max(routine) - min(routine):.1f} dB (routine), "
+             f"{max(moments) - min(moments):.1f} dB (moments)"]
+    problems = []
     if worst >= 1.0:
-        print("  <- three cues together would clip")
-        ok = False
+        problems.append("three cues together would clip")
     if over_music < CUE_OVER_MUSIC_DB:
-        print(f"  <- a cue less than {CUE_OVER_MUSIC_DB:.0f} dB over the music")
-        ok = False
+        problems.append(f"a cue less than {CUE_OVER_MUSIC_DB:.0f} dB over the music")
     if moment_gap < MOMENT_OVER_ROUTINE_DB:
-        print(f"  <- a moment less than {MOMENT_OVER_ROUTINE_DB:.0f} dB over a routine cue")
-        ok = False
+        problems.append(f"a moment less than {MOMENT_OVER_ROUTINE_DB:.0f} dB over a routine cue")
     if max(routine) - min(routine) > 2.0 or max(moments) - min(moments) > 2.0:
-        print("  <- cues of one kind too far apart in loudness")
+        problems.append("cues of one kind too far apart in loudness")
+    return lines + [f"  <- {p}" for p in problems], not problems
+
+
+def check():
+    manifest = json.loads((ASSETS / "sounds.json").read_text())
+    ok = True
+    if manifest != FILES:
+        print("manifest differs from the cue list:", manifest)
         ok = False
+    print(CUE_HEADER)
+    figures = {}
+    for name, _, _ in CUES:
+        m = measure(name, *read_pcm(ASSETS / manifest[name]))
+        problems = cue_problems(m)
+        print(cue_line(m, problems))
+        ok &= not problems
+        figures[name] = m
+        if name == "sndMusic":
+            ok &= check_loop(m["x"], m["fmt"][2])
+    lines, mix_ok = mix_problems(figures)
+    print("\n".join(lines))
+    ok &= mix_ok
     print("all good" if ok else "PROBLEMS FOUND")
     return ok
 

@@ -3,6 +3,7 @@
 //   the Linux build's for the same seed and input, the save found again after
 //   a reload, the same round from an input file beside the page;
 // - installable, offline after the first visit, and nothing fetched again;
+// - a new deploy taken at the next launch, never mixed with the old one;
 // - the loading bar moving on a throttled line, its bytes counted; a missing
 //   file and numbers out of range giving a message;
 // - a round put away and brought back stays paused;
@@ -18,6 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { copyDeploy, deployFiles, nextDeploy, publish } from './deploy.mjs';
 import { serve } from './static_server.mjs';
 
 const opt = {};
@@ -536,6 +538,112 @@ try {
     } finally {
       await noGl.close();
     }
+  }
+
+  // 15. A new deploy: a page open when it lands, reloaded, runs the old files
+  // alone; launched again once no page of the old deploy is left, the new ones
+  // alone. Every file changed in the new deploy.
+  {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zl-web-deploy-'));
+    const [first, second, served] = ['first', 'second', 'served'].map((d) => path.join(work, d));
+    copyDeploy(opt.dist, first);
+    nextDeploy(first, second);
+    fs.mkdirSync(served);
+    publish(first, served);
+    const files = { first: deployFiles(first), second: deployFiles(second) };
+    const same = Object.keys(files.first).filter((f) => files.first[f] === files.second[f]);
+    check(same.length === 0, `the next deploy changes every file (${same.join(' ') || 'none the same'})`, 'deploy');
+    const site = await serve(served);
+    const fresh = await browser.createBrowserContext();
+    // The worker versions as DevTools sees them, from a page outside the site.
+    const watcher = await fresh.newPage();
+    const sw = await watcher.createCDPSession();
+    const versions = new Map();
+    let changedVersion = () => {};
+    sw.on('ServiceWorker.workerVersionUpdated', ({ versions: vs }) => {
+      for (const v of vs) versions.set(v.versionId, v.status);
+      changedVersion();
+    });
+    await sw.send('ServiceWorker.enable');
+    // The first version (other than `but`) in `status`; null if none gets there.
+    const version = (status, but = null) => new Promise((ok) => {
+      const t = setTimeout(() => ok(null), 60000);
+      changedVersion = () => {
+        const v = [...versions].find(([id, st]) => st === status && id !== but);
+        if (v) {
+          clearTimeout(t);
+          ok(v[0]);
+        }
+      };
+      changedVersion();
+    });
+    // What a page runs: the files it loaded (by name: the big ones are named by
+    // their contents), and the bytes its worker gives for every file.
+    const ran = (p, deploy) => p.evaluate(async (names) => {
+      const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, '0')).join('');
+      const loaded = performance.getEntriesByType('resource').map((e) => new URL(e.name))
+        .filter((u) => u.origin === location.origin).map((u) => u.pathname.slice(1));
+      const bytes = {};
+      for (const n of names) {
+        const r = await fetch(n, { cache: 'no-store' });
+        bytes[n] = r.ok ? hex(await crypto.subtle.digest('SHA-256', await r.arrayBuffer())) : `HTTP ${r.status}`;
+      }
+      return { controlled: !!navigator.serviceWorker.controller, loaded, bytes };
+    }, Object.keys(files[deploy]));
+    const runsOnly = (what, got, deploy) => {
+      const want = files[deploy];
+      const wrong = Object.keys(want).filter((n) => got.bytes[n] !== want[n]);
+      const foreign = got.loaded.filter((n) => !(n in want));
+      const program = Object.keys(want).filter((n) => /^zindaloo\./.test(n));
+      const missed = program.filter((n) => !got.loaded.includes(n));
+      check(got.controlled && !wrong.length && !foreign.length && !missed.length,
+        `${what}: runs the ${deploy} deploy's files alone (${got.loaded.length} loaded${
+          wrong.length ? `; other bytes for ${wrong.join(' ')}` : ''}${foreign.length ? `; not its own: ${foreign.join(' ')}` : ''}${
+          missed.length ? `; not loaded: ${missed.join(' ')}` : ''})`, 'deploy');
+    };
+    const at = `${site.origin}/index.html`;
+    const p = await openPage(fresh, `seed=${SEED}&frames=30`, VIEWPORT, null, at);
+    await waitDump(p, 60000);
+    await p.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((ok) => {
+      const w = r.active;
+      if (w.state === 'activated') ok();
+      else w.addEventListener('statechange', () => w.state === 'activated' && ok());
+    })));
+    await p.reload();
+    await waitDump(p, 60000);
+    runsOnly('the first deploy, reloaded', await ran(p, 'first'), 'first');
+    const old = await version('activated');
+
+    // The next deploy lands while the page is open: it installs beside the old one.
+    publish(second, served);
+    const state = await p.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update();
+      const w = r.installing || r.waiting;
+      if (!w) return 'no new worker';
+      return w.state === 'installing' ? new Promise((ok) => w.addEventListener('statechange', () => ok(w.state)))
+        : w.state;
+    });
+    check(state === 'installed', `the next deploy's worker installs and waits (${state})`, 'deploy');
+    await p.reload();
+    await waitDump(p, 60000);
+    runsOnly('the open page, reloaded after the next deploy', await ran(p, 'first'), 'first');
+    check(await p.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting),
+      'the next deploy still waits while a page of the first is open', 'deploy');
+
+    // Closed and launched again: the next deploy takes over once no page of
+    // the old one is left.
+    await p.close();
+    const next = await version('activated', old);
+    check(next !== null && versions.get(old) === 'redundant',
+      `the next deploy's worker takes over once the page is closed, the old one is gone (${versions.get(old)})`, 'deploy');
+    const p2 = await openPage(fresh, `seed=${SEED}&frames=30`, VIEWPORT, null, at);
+    const d2 = await waitDump(p2, 60000);
+    check(d2.frame === 29, `launched again, the game runs (frame ${d2.frame})`, 'deploy');
+    runsOnly('launched again', await ran(p2, 'second'), 'second');
+    await fresh.close();
+    site.close();
+    fs.rmSync(work, { recursive: true, force: true });
   }
 } finally {
   await browser.close();
