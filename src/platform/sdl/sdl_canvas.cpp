@@ -161,6 +161,7 @@ struct SdlCanvas::Impl {
   Port port;
   double scale = 1;
   Uint32 opaque_format = SDL_PIXELFORMAT_UNKNOWN;  // what opaque sheets become at load
+  bool software = true;  // the renderer draws in plain code (not on a GPU)
   // Breaks and widths come from the fonts at their own size, so that text
   // lays out the same in every window; glyphs are drawn at the pixel scale.
   std::unique_ptr<FontMetrics> layout_fonts;
@@ -401,9 +402,12 @@ struct SdlCanvas::Impl {
   // A texture of colour c, at least w x h, without alpha: copied at an
   // opacity it blends like a translucent fill of that colour. The software
   // renderer blends a fill pixel by pixel in plain code and a copy with its
-  // fast blitter, a good part of a frame under a full-screen veil.
+  // fast blitter, a good part of a frame under a full-screen veil. A GPU
+  // blends a fill as fast, and the layer would only cost an upload the size
+  // of the screen (a long stall in a browser) and its memory.
   SDL_Texture* layer(Colour c, int w, int h) {
     constexpr int kMaxSide = 4096;
+    if (!software) return nullptr;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     auto it =
         std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.colour == c; });
@@ -457,6 +461,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_
   Uint32 output = SDL_PIXELFORMAT_ARGB8888;
   if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
   impl_->pick_opaque_format(output);
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer, &info) == 0)
+    impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   impl_->set_port(port);
 }
 
