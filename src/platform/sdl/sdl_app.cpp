@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -103,6 +104,7 @@ struct SdlApp::Impl {
   bool vsync = false;
   int view_w = 640, view_h = 960;
   std::unique_ptr<SdlCanvas> canvas;
+  bool window_canvas = false;  // canvas draws into the window (not offscreen)
   // What the game draws goes through here, so that a repeated frame is skipped.
   std::unique_ptr<DeferredDraw> frames;
   // The window shows the last frame drawn onto the canvas, and nothing over it.
@@ -119,6 +121,13 @@ struct SdlApp::Impl {
   bool running = true;
   std::function<long(bool)> quiet;
   bool events_seen = false;  // since quiet was last asked
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames run the start-up's pieces, one each, then
+  // the game's frames.
+  std::deque<std::function<void()>> pieces;
+  std::function<void()> game_frame;
+  bool looping = false;
+#endif
 
   explicit Impl(const AssetTable& a)
       : assets(a), dialogs(a.font(Font::fntCoins).size, a.font(Font::fntText).size) {
@@ -502,15 +511,21 @@ std::string SdlApp::open_window(const ScreenFit& fit, const std::string& title) 
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0)
     m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  m.use_canvas(
-      std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox()));
   return "";
 }
 
 Draw& SdlApp::draw() {
   Impl& m = *impl_;
-  // Until the window exists, drawing goes to an offscreen frame.
-  if (!m.canvas) m.use_canvas(SdlCanvas::offscreen(m.assets, m.view_w, m.view_h));
+  // The window's canvas is made here, not with the window: opening its fonts
+  // takes a while, which a page runs as a piece of its own. Until the window
+  // exists, drawing goes to an offscreen frame.
+  if (m.renderer && !m.window_canvas) {
+    m.use_canvas(
+        std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox()));
+    m.window_canvas = true;
+  } else if (!m.canvas) {
+    m.use_canvas(SdlCanvas::offscreen(m.assets, m.view_w, m.view_h));
+  }
   return *m.frames;
 }
 
@@ -539,19 +554,43 @@ void SdlApp::set_async_sink(std::function<void(const AsyncEvent&)> sink) {
   impl_->dialogs.set_sink(std::move(sink));
 }
 
+void SdlApp::then(std::function<void()> piece) {
 #ifdef __EMSCRIPTEN__
+  Impl& m = *impl_;
+  m.pieces.push_back(std::move(piece));
+  if (!m.looping) start_browser_loop(m);
+#else
+  piece();
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+// Does not return (the stack stays as it is, for what the pieces refer to).
+void SdlApp::start_browser_loop(Impl& m) {
+  m.looping = true;
+  emscripten_set_main_loop_arg(
+      [](void* p) {
+        Impl& m = *static_cast<Impl*>(p);
+        if (!m.pieces.empty()) {
+          const std::function<void()> piece = std::move(m.pieces.front());
+          m.pieces.pop_front();
+          piece();
+        } else if (m.game_frame) {
+          m.game_frame();
+        } else {
+          emscripten_cancel_main_loop();  // a start that failed: nothing more to run
+        }
+      },
+      &m, 0, 1);
+}
+
 // The browser calls this at every animation frame (vsync-like): the same fixed
 // step, slack and catch-up limit as the desktop loop, and no waiting of its own.
 void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool(bool)>& step,
                             long max_frames, const std::function<void()>& on_end) {
-  struct Loop {
-    std::function<void()> frame;
-  };
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  // Lives as long as the page; run_game's stack is never unwound either.
-  auto* loop = new Loop;
-  loop->frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
-                 acc = kStep, run = 0L, shown = false, warming = true]() mutable {
+  m.game_frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
+                  acc = kStep, run = 0L, shown = false, warming = true]() mutable {
     // Sound opens at the first press, before that press's step, so that its
     // cue is heard; then the effects are decoded a piece per frame.
     if (warming && m.audio && web::heard_press()) warming = m.audio->warm_up();
@@ -587,7 +626,7 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
       if (on_end) on_end();
     }
   };
-  emscripten_set_main_loop_arg([](void* p) { static_cast<Loop*>(p)->frame(); }, loop, 0, 1);
+  if (!m.looping) start_browser_loop(m);
 }
 #endif
 
