@@ -300,6 +300,14 @@ int run_game(const Options& o) {
   // A still world sleeps between inputs; the bot, a reply in flight and the
   // next scripted event keep the steps on time.
   Stillness still;
+#ifdef __EMSCRIPTEN__
+  // Out here, with everything the pieces below refer to: on a page they run
+  // after run_game has stopped (its stack stays), and so do the frames.
+  const auto web_dump = [&] {
+    return dump_text(dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}), 1) +
+           "\n";
+  };
+#endif
   int status = 0;
   // The start-up in pieces: a page runs each in an animation frame of its own,
   // its loading bar up, so that none keeps it from answering for long.
@@ -323,11 +331,6 @@ int run_game(const Options& o) {
           return std::max(0L, quiet);
         });
 #ifdef __EMSCRIPTEN__
-        const auto web_dump = [&] {
-          return dump_text(dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}),
-                           1) +
-                 "\n";
-        };
         web::publish_state(web_dump);
 #endif
         app.run(
