@@ -306,5 +306,43 @@ TEST(SdlCanvasTest, FramesAreComparedAsTheyWillBeDrawn) {
   }
 }
 
+// Under a budget whose time is up only the first load of each budget runs:
+// the sheets and lines a frame needs come one per frame, and without a
+// budget all at once.
+TEST(SdlCanvasTest, ABudgetLoadsOneThingAfterItsTimeIsUp) {
+  auto canvas = SdlCanvas::offscreen(test::assets(), 64, 64);
+  ASSERT_TRUE(canvas);
+  RecordingDraw rec(
+      [](Font, const std::string& s) { return 10.0 * static_cast<double>(s.size()); });
+  Draw& d = rec;  // with the defaults of Draw's calls
+  rec.begin_frame();
+  d.sprite(Spr::sCoin, 0, 32, 32);
+  d.sprite(Spr::sCircle, 0, 16, 16);
+  rec.end_frame();
+  const std::vector<DrawCall> sprites = rec.calls();
+  constexpr std::uint64_t kPast = 1;  // a deadline long gone
+  canvas->begin_budget(kPast);
+  EXPECT_FALSE(canvas->ready(sprites)) << "the second sheet waits";
+  canvas->begin_budget(kPast);
+  EXPECT_TRUE(canvas->ready(sprites)) << "the first is loaded, the second loads now";
+
+  rec.begin_frame();
+  rec.set_font(Font::fntText);
+  d.text(10, 10, "one");
+  d.text(10, 30, "two");
+  rec.end_frame();
+  std::vector<DrawCall> texts = rec.calls();
+  canvas->begin_budget(kPast);
+  for (DrawCall& c : texts) canvas->as_drawn(c);
+  EXPECT_EQ(texts[0].vertices.size(), 1u);
+  EXPECT_TRUE(texts[1].vertices.empty()) << "the second line is left out";
+  EXPECT_FALSE(canvas->ready(texts));
+  canvas->end_budget();
+  texts = rec.calls();
+  for (DrawCall& c : texts) canvas->as_drawn(c);
+  EXPECT_EQ(texts[1].vertices.size(), 1u);
+  EXPECT_TRUE(canvas->ready(texts));
+}
+
 }  // namespace
 }  // namespace zl

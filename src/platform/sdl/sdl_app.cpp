@@ -36,6 +36,12 @@ constexpr int kMaxCatchUp = 4;
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
+#ifdef __EMSCRIPTEN__
+// In a browser: the time into a frame after which nothing more loads for it
+// (seconds), and the most frames held in a row while a new screen loads.
+constexpr double kLoadBudget = 0.006;
+constexpr int kMaxHeld = 8;
+#endif
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The desktop entry's name: as the window's class (X11) or app id (Wayland) it
@@ -87,6 +93,7 @@ class CanvasScreenshots : public Screenshots {
   }
   // The last complete frame as PNG.
   bool save_now(const std::string& path) {
+    if (canvas) canvas->end_budget();  // the picture is whole
     if (frames && !frames->pending()) frames->redraw();
     return canvas && canvas->save_png(path);
   }
@@ -368,17 +375,19 @@ struct SdlApp::Impl {
   }
 
   // Shows the last drawn frame, with an open panel over it. A frame that only
-  // repeated what the window already shows is not presented again.
-  void present() {
-    if (!renderer || !canvas || !frames) return;
+  // repeated what the window already shows is not presented again, nor one
+  // held while what it needs loads. Returns whether the window shows a frame.
+  bool present() {
+    if (!renderer || !canvas || !frames || frames->held()) return window_current;
     const bool panel = dialogs.open();
-    if (!frames->pending() && window_current && !panel) return;
+    if (!frames->pending() && window_current && !panel) return true;
     // After a present the canvas's pixels are undefined: draw the frame again.
     if (!frames->pending()) frames->redraw();
     if (panel) dialogs.draw(*canvas, view_w, view_h);
     SDL_RenderPresent(renderer);
     frames->presented();
     window_current = !panel;
+    return true;
   }
 
   // How many of the next steps may run late: some only when the window
@@ -398,7 +407,8 @@ struct SdlApp::Impl {
     canvas = std::move(c);
     if (canvas)
       frames = std::make_unique<DeferredDraw>(
-          *canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); });
+          *canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); },
+          [c = canvas.get()](const std::vector<DrawCall>& calls) { return c->ready(calls); });
     shots.canvas = canvas.get();
     shots.frames = frames.get();
     window_current = false;
@@ -488,6 +498,11 @@ std::string SdlApp::open_window(const ScreenFit& fit, const std::string& title) 
     x = usable.x + (usable.w - w) / 2;
     y = usable.y + (usable.h - h) / 2;
   }
+#ifdef __EMSCRIPTEN__
+  // SDL's renderer draws in 2D: a depth buffer (SDL asks for one by default)
+  // would only take memory and be cleared for every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   m.window =
       SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) return std::string("cannot open a window: ") + SDL_GetError();
@@ -597,6 +612,15 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
     m.pump(input);
     if (web::take_suspend()) input.suspended = true;
     const Uint64 now = SDL_GetPerformanceCounter();
+    // What a new screen needs (sheets, lines of text) loads a few pieces per
+    // frame, its frames held meanwhile, so that no frame keeps the page busy
+    // long; after kMaxHeld frames in a row the next one loads all it needs.
+    if (m.canvas) {
+      if (m.frames && m.frames->held_in_row() >= kMaxHeld)
+        m.canvas->end_budget();
+      else
+        m.canvas->begin_budget(now + static_cast<Uint64>(kLoadBudget * freq));
+    }
     acc += static_cast<double>(now - last) / freq;
     last = now;
     // Steps due, within the frame limit and the harness's hold.
@@ -616,9 +640,9 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
       if (max_frames > 0 && run >= max_frames) go = false;
     }
     if (acc >= kStep) acc = 0;
-    if (steps > 0) {
-      m.present();
-      if (!shown) web::first_frame_shown();
+    if (m.canvas) m.canvas->end_budget();
+    if (steps > 0 && m.present() && !shown) {
+      web::first_frame_shown();
       shown = true;
     }
     if (!go) {

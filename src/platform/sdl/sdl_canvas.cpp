@@ -162,6 +162,9 @@ struct SdlCanvas::Impl {
   double scale = 1;
   Uint32 opaque_format = SDL_PIXELFORMAT_UNKNOWN;  // what opaque sheets become at load
   bool software = true;  // the renderer draws in plain code (not on a GPU)
+  // The load budget (0: none), whether a load has run under it, whether one was left out.
+  Uint64 deadline = 0;
+  bool loaded_one = false, left_out = false;
   // Breaks and widths come from the fonts at their own size, so that text
   // lays out the same in every window; glyphs are drawn at the pixel scale.
   std::unique_ptr<FontMetrics> layout_fonts;
@@ -258,6 +261,17 @@ struct SdlCanvas::Impl {
     return blocks.insert(key, lt);
   }
 
+  // Whether a first-use load may run now, within the budget.
+  bool may_load() {
+    if (deadline == 0) return true;
+    if (!loaded_one || SDL_GetPerformanceCounter() < deadline) {
+      loaded_one = true;
+      return true;
+    }
+    left_out = true;
+    return false;
+  }
+
   // The first texture format the renderer takes without alpha, preferring
   // the output's own, so that solid copies need no conversion per pixel.
   void pick_opaque_format(Uint32 output) {
@@ -292,6 +306,7 @@ struct SdlCanvas::Impl {
     if (part < 0 || static_cast<std::size_t>(part) >= files.size()) return nullptr;
     Sheet& sh = files[static_cast<std::size_t>(part)];
     if (!sh.tried) {
+      if (!may_load()) return nullptr;
       sh.tried = true;
       const std::string& file = info.parts.empty() ? info.file : info.parts[part];
       const std::string path = assets.dir() + "/" + file;
@@ -341,6 +356,8 @@ struct SdlCanvas::Impl {
     key.assign(1, static_cast<char>('A' + idx(f)));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
+    static const LineTexture kLeftOut;
+    if (!may_load()) return kLeftOut;
     LineTexture lt = rendered(glyphs().font(f), text);
     if (lt.texture) SDL_SetTextureScaleMode(lt.texture, SDL_ScaleModeLinear);
     return lines.insert(key, lt);
@@ -499,6 +516,27 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetTable& assets, int w,
 
 void SdlCanvas::set_port(Port port) {
   impl_->set_port(port);
+}
+
+void SdlCanvas::begin_budget(std::uint64_t deadline) {
+  Impl& m = *impl_;
+  m.deadline = deadline;
+  m.loaded_one = m.left_out = false;
+}
+
+void SdlCanvas::end_budget() {
+  begin_budget(0);
+}
+
+bool SdlCanvas::ready(const std::vector<DrawCall>& calls) {
+  Impl& m = *impl_;
+  for (const DrawCall& c : calls) {
+    if (m.left_out) break;
+    if (c.kind == DrawCall::Kind::Sprite || c.kind == DrawCall::Kind::Tiled ||
+        c.kind == DrawCall::Kind::Part || c.kind == DrawCall::Kind::Strip)
+      m.frame(c.sprite, c.frame);
+  }
+  return !m.left_out;
 }
 
 namespace {
