@@ -342,6 +342,17 @@ TEST(SdlCanvasTest, ABudgetLoadsOneThingAfterItsTimeIsUp) {
   for (DrawCall& c : texts) canvas->as_drawn(c);
   EXPECT_EQ(texts[1].vertices.size(), 1u);
   EXPECT_TRUE(canvas->ready(texts));
+
+  // What only the drawing loads (a scaled line) is never left out of a frame.
+  canvas->begin_budget(kPast);
+  EXPECT_TRUE(canvas->ready(sprites)) << "both sheets are loaded";
+  canvas->begin_frame();
+  Draw& c = *canvas;
+  c.set_font(Font::fntText);
+  c.text(10, 10, "three", 2, 2);
+  c.text(10, 40, "four", 2, 2);
+  canvas->end_frame();
+  EXPECT_TRUE(canvas->ready({}));
 }
 
 }  // namespace

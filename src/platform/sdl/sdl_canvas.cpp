@@ -671,6 +671,9 @@ void SdlCanvas::as_drawn(DrawCall& c) {
 
 void SdlCanvas::begin_frame() {
   Impl& m = *impl_;
+  // A frame being drawn is drawn whole: the budget is for getting it ready
+  // (as_drawn, ready), which left out nothing, or it would not be drawn.
+  end_budget();
   m.apply_port();
   // Clearing ignores the viewport, so the letterbox bars are cleared too.
   SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);

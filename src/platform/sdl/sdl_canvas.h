@@ -38,8 +38,8 @@ class SdlCanvas : public Draw {
   std::vector<std::string> lines(const std::string& text, double wrap_width);
   // A budget for what is loaded on first use (sprite sheets, lines of text):
   // after the first load, none starts once SDL's performance counter passes
-  // deadline. What is left out is loaded in a later frame. end_budget: no
-  // budget (everything loads) from now on.
+  // deadline. What is left out is loaded in a later frame. end_budget, and
+  // begin_frame (a frame is drawn whole): no budget from now on.
   void begin_budget(std::uint64_t deadline);
   void end_budget();
   // Loads the sheets the calls draw from, within the budget: true when
