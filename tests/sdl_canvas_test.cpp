@@ -353,6 +353,25 @@ TEST(SdlCanvasTest, ABudgetLoadsOneThingAfterItsTimeIsUp) {
   c.text(10, 40, "four", 2, 2);
   canvas->end_frame();
   EXPECT_TRUE(canvas->ready({}));
+
+  // A shadowed text's outline and merged block are made ready too, a piece a
+  // frame, and getting them ready draws nothing.
+  rec.begin_frame();
+  rec.set_font(Font::fntScore);
+  rec.set_colour(kPureWhite);
+  d.text_shadowed(32, 10, "AB", kShadowGrey, offset_grid(4, -4, 4, -4, 8));
+  rec.end_frame();
+  const std::vector<DrawCall> shadowed = rec.calls();
+  int held = 0;
+  do {
+    canvas->begin_budget(kPast);
+  } while (!canvas->ready(shadowed) && ++held < 10);
+  EXPECT_GE(held, 1) << "the line and the block come a piece a frame";
+  EXPECT_LT(held, 10);
+  const Shot shot = draw_at(64, 64, 1, [&](SdlCanvas& c) { EXPECT_TRUE(c.ready(shadowed)); });
+  EXPECT_TRUE(std::all_of(shot.px.begin(), shot.px.end(), [](Uint32 p) {
+    return (p & 0xffffff) == 0;
+  })) << "nothing drawn";
 }
 
 }  // namespace

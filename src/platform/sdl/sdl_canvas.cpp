@@ -165,6 +165,8 @@ struct SdlCanvas::Impl {
   // The load budget (0: none), whether a load has run under it, whether one was left out.
   Uint64 deadline = 0;
   bool loaded_one = false, left_out = false;
+  // Texts are being made ready: rendered and merged, not drawn.
+  bool dry = false;
   // Breaks and widths come from the fonts at their own size, so that text
   // lays out the same in every window; glyphs are drawn at the pixel scale.
   std::unique_ptr<FontMetrics> layout_fonts;
@@ -238,6 +240,8 @@ struct SdlCanvas::Impl {
     }
     key += text;
     if (const LineTexture* hit = blocks.find(key)) return *hit;
+    static const LineTexture kLeftOut;
+    if (!may_load()) return kLeftOut;
     LineTexture lt;
     lt.w = bx1 - bx;
     lt.h = by1 - by;
@@ -387,6 +391,8 @@ struct SdlCanvas::Impl {
     key += static_cast<char>('A' + idx(f));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
+    static const LineTexture kLeftOut;
+    if (!may_load()) return kLeftOut;
     return lines.insert(key, rendered(glyphs().outlined(f, px), text));
   }
 
@@ -530,11 +536,32 @@ void SdlCanvas::end_budget() {
 
 bool SdlCanvas::ready(const std::vector<DrawCall>& calls) {
   Impl& m = *impl_;
-  for (const DrawCall& c : calls) {
-    if (m.left_out) break;
+  for (std::size_t i = 0; i < calls.size() && !m.left_out; ++i) {
+    const DrawCall& c = calls[i];
     if (c.kind == DrawCall::Kind::Sprite || c.kind == DrawCall::Kind::Tiled ||
-        c.kind == DrawCall::Kind::Part || c.kind == DrawCall::Kind::Strip)
+        c.kind == DrawCall::Kind::Part || c.kind == DrawCall::Kind::Strip) {
       m.frame(c.sprite, c.frame);
+    } else if (c.kind == DrawCall::Kind::Text) {
+      // What a text renders and merges while drawing (outlines, shadow
+      // blocks, scaled lines) is made now; nothing is drawn. A group is a
+      // text_shadowed block (as RecordingDraw replays it).
+      m.dry = true;
+      set_view(c.view);
+      if (c.group > 0 && i + c.group <= calls.size()) {
+        const DrawCall& own = calls[i + c.group - 1];
+        std::vector<TextOffset> offsets;
+        for (std::size_t j = i; j + 1 < i + c.group; ++j)
+          offsets.push_back({calls[j].x - own.x, calls[j].y - own.y});
+        set_style(own.style);
+        text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale,
+                      own.line_sep, own.wrap_width);
+        i += c.group - 1;
+      } else {
+        set_style(c.style);
+        text(c.x, c.y, c.text, c.xscale, c.yscale, c.angle, c.line_sep, c.wrap_width);
+      }
+      m.dry = false;
+    }
   }
   return !m.left_out;
 }
@@ -856,6 +883,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   if (plain(xscale, yscale, angle)) {
     m.placed.clear();
     m.place(st, ls, lh, ox, oy, m.placed);
+    if (m.dry) return;
     for (const Placed& p : m.placed) {
       modulate(p.lt->texture, st.colour, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
@@ -868,7 +896,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   for (std::size_t i = 0; i < ls.size(); ++i) {
     if (ls[i].empty()) continue;
     const LineTexture& lt = m.line(st.font, ls[i]);
-    if (!lt.texture) continue;
+    if (!lt.texture || m.dry) continue;
     // The line's box in unscaled view pixels relative to (x, y), then scaled.
     const double lw = lt.w / m.scale, lhh = lt.h / m.scale;
     const double lx = st.halign == HAlign::Left ? 0 : st.halign == HAlign::Center ? -lw / 2 : -lw;
@@ -933,11 +961,11 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
   append_raw(key, wrap_width);
   int bx = 0, by = 0;
   const LineTexture* block = &m.merged_block(rings, shadow, str, key, bx, by);
-  if (block->texture) {
+  if (block->texture && !m.dry) {
     modulate(block->texture, kPureWhite, st.alpha);
     const SDL_Rect dst{bx, by, block->w, block->h};
     SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
-  } else {  // no target textures here: line by line
+  } else if (!m.dry) {  // no target textures here: line by line
     for (const Placed& p : rings) {
       modulate(p.lt->texture, shadow, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
@@ -981,6 +1009,10 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
   const LineTexture* block = &m.merged_block(placed, shadow, str, key, bx, by);
   if (!block->texture) {  // no target textures here: copy by copy
     Draw::text_shadowed(x, y, str, shadow, offsets, xscale, yscale, line_sep, wrap_width);
+    return;
+  }
+  if (m.dry) {
+    text(x, y, str, 1, 1, 0, line_sep, wrap_width);
     return;
   }
   modulate(block->texture, kPureWhite, st.alpha);
