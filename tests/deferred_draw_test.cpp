@@ -79,6 +79,31 @@ TEST(DeferredDraw, ComparesCallByCallAsDrawn) {
   }
 }
 
+// A frame whose target has not loaded what it needs is held: not drawn, and
+// the frame after it is drawn as new even where it repeats it.
+TEST(DeferredDraw, HoldsAFrameUntilTheTargetIsReady) {
+  RecordingDraw target(ten_a_char);
+  bool ready = true;
+  DeferredDraw d(target, {}, [&](const std::vector<DrawCall>&) { return ready; });
+  struct Step {
+    double x;
+    bool ready, drawn;
+    int held;
+  };
+  const Step steps[] = {{5, false, false, 1}, {5, false, false, 2}, {5, true, true, 0},
+                        {5, true, false, 0},  {6, false, false, 1}, {5, true, true, 0}};
+  for (const Step& s : steps) {
+    ready = s.ready;
+    d.presented();
+    draw_scene(d, s.x, "A");
+    EXPECT_EQ(d.pending(), s.drawn) << s.x;
+    EXPECT_EQ(d.held_in_row(), s.held) << s.x;
+    EXPECT_FALSE(d.last_repeated() && d.held()) << "a held frame is no repeat";
+  }
+  EXPECT_EQ(d.drawn(), 2);
+  EXPECT_EQ(target.calls(), d.calls());
+}
+
 TEST(DeferredDraw, MeasuresTextWithTheTargetsFont) {
   RecordingDraw target([](Font f, const std::string& s) {
     return (f == Font::fntCoins ? 20.0 : 10.0) * static_cast<double>(s.size());

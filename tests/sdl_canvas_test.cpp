@@ -306,5 +306,73 @@ TEST(SdlCanvasTest, FramesAreComparedAsTheyWillBeDrawn) {
   }
 }
 
+// Under a budget whose time is up only the first load of each budget runs:
+// the sheets and lines a frame needs come one per frame, and without a
+// budget all at once.
+TEST(SdlCanvasTest, ABudgetLoadsOneThingAfterItsTimeIsUp) {
+  auto canvas = SdlCanvas::offscreen(test::assets(), 64, 64);
+  ASSERT_TRUE(canvas);
+  RecordingDraw rec(
+      [](Font, const std::string& s) { return 10.0 * static_cast<double>(s.size()); });
+  Draw& d = rec;  // with the defaults of Draw's calls
+  rec.begin_frame();
+  d.sprite(Spr::sCoin, 0, 32, 32);
+  d.sprite(Spr::sCircle, 0, 16, 16);
+  rec.end_frame();
+  const std::vector<DrawCall> sprites = rec.calls();
+  constexpr std::uint64_t kPast = 1;  // a deadline long gone
+  canvas->begin_budget(kPast);
+  EXPECT_FALSE(canvas->ready(sprites)) << "the second sheet waits";
+  canvas->begin_budget(kPast);
+  EXPECT_TRUE(canvas->ready(sprites)) << "the first is loaded, the second loads now";
+
+  rec.begin_frame();
+  rec.set_font(Font::fntText);
+  d.text(10, 10, "one");
+  d.text(10, 30, "two");
+  rec.end_frame();
+  std::vector<DrawCall> texts = rec.calls();
+  canvas->begin_budget(kPast);
+  for (DrawCall& c : texts) canvas->as_drawn(c);
+  EXPECT_EQ(texts[0].vertices.size(), 1u);
+  EXPECT_TRUE(texts[1].vertices.empty()) << "the second line is left out";
+  EXPECT_FALSE(canvas->ready(texts));
+  canvas->end_budget();
+  texts = rec.calls();
+  for (DrawCall& c : texts) canvas->as_drawn(c);
+  EXPECT_EQ(texts[1].vertices.size(), 1u);
+  EXPECT_TRUE(canvas->ready(texts));
+
+  // What only the drawing loads (a scaled line) is never left out of a frame.
+  canvas->begin_budget(kPast);
+  EXPECT_TRUE(canvas->ready(sprites)) << "both sheets are loaded";
+  canvas->begin_frame();
+  Draw& c = *canvas;
+  c.set_font(Font::fntText);
+  c.text(10, 10, "three", 2, 2);
+  c.text(10, 40, "four", 2, 2);
+  canvas->end_frame();
+  EXPECT_TRUE(canvas->ready({}));
+
+  // A shadowed text's outline and merged block are made ready too, a piece a
+  // frame, and getting them ready draws nothing.
+  rec.begin_frame();
+  rec.set_font(Font::fntScore);
+  rec.set_colour(kPureWhite);
+  d.text_shadowed(32, 10, "AB", kShadowGrey, offset_grid(4, -4, 4, -4, 8));
+  rec.end_frame();
+  const std::vector<DrawCall> shadowed = rec.calls();
+  int held = 0;
+  do {
+    canvas->begin_budget(kPast);
+  } while (!canvas->ready(shadowed) && ++held < 10);
+  EXPECT_GE(held, 1) << "the line and the block come a piece a frame";
+  EXPECT_LT(held, 10);
+  const Shot shot = draw_at(64, 64, 1, [&](SdlCanvas& c) { EXPECT_TRUE(c.ready(shadowed)); });
+  EXPECT_TRUE(std::all_of(shot.px.begin(), shot.px.end(), [](Uint32 p) {
+    return (p & 0xffffff) == 0;
+  })) << "nothing drawn";
+}
+
 }  // namespace
 }  // namespace zl

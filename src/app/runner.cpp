@@ -292,15 +292,7 @@ int run_game(const Options& o) {
     dialogs.log.answered(e.handle);
     g.engine.post(e);
   });
-  const auto [dw, dh] = o.display.value_or(std::pair{app.display_w(), app.display_h()});
-  setup(g, dw, dh);
-  // A game nobody can see must not play on: it ends, saying why.
-  if (std::string err = app.open_window(g.screen, "Zindaloo"); !err.empty()) {
-    tell_fatal(err);
-    return 1;
-  }
-  // The scene start draws nothing, so the canvas can follow the fitted window.
-  g.sv.draw = &app.draw();
+  const auto display = o.display.value_or(std::pair{app.display_w(), app.display_h()});
   const auto io = [&] {
     return FrameIo{{}, {}, [&](const std::string& p) { return app.save_frame(p); }};
   };
@@ -308,38 +300,62 @@ int run_game(const Options& o) {
   // A still world sleeps between inputs; the bot, a reply in flight and the
   // next scripted event keep the steps on time.
   Stillness still;
-  app.set_quiet([&](bool input) -> long {
-    if (o.bot || http.pending() > 0) return 0;
-    long quiet = still.quiet_steps(g, input);
-    if (const long next = script.next_event(f - 1); next >= 0) quiet = std::min(quiet, next - f);
-    return std::max(0L, quiet);
-  });
 #ifdef __EMSCRIPTEN__
+  // Out here, with everything the pieces below refer to: on a page they run
+  // after run_game has stopped (its stack stays), and so do the frames.
   const auto web_dump = [&] {
     return dump_text(dump_frame(g, f - 1, {}, {}, {&dialogs.log, &achievements, &gamejolt}), 1) +
            "\n";
   };
-  web::publish_state(web_dump);
 #endif
-  app.run(
-      g.input,
-      [&](bool shown) {
-        if (o.bot || script.next_event(f - 1) == f) still.input();
-        run_frame(g, f++, dialogs, io, shown);
+  int status = 0;
+  // The start-up in pieces: a page runs each in an animation frame of its own,
+  // its loading bar up, so that none keeps it from answering for long.
+  app.then([&] {
+    setup(g, display.first, display.second);
+    app.then([&] {
+      // A game nobody can see must not play on: it ends, saying why.
+      if (std::string err = app.open_window(g.screen, "Zindaloo"); !err.empty()) {
+        tell_fatal(err);
+        status = 1;
+        return;
+      }
+      app.then([&] {
+        // The scene start draws nothing, so the canvas can follow the fitted window.
+        g.sv.draw = &app.draw();
+        app.set_quiet([&](bool input) -> long {
+          if (o.bot || http.pending() > 0) return 0;
+          long quiet = still.quiet_steps(g, input);
+          if (const long next = script.next_event(f - 1); next >= 0)
+            quiet = std::min(quiet, next - f);
+          return std::max(0L, quiet);
+        });
 #ifdef __EMSCRIPTEN__
-        // The page keeps the screen awake while a round is under way.
-        web::round_running(g.s.start == 1 && g.s.pause == 0 && !g.engine.exists<oLose>());
+        web::publish_state(web_dump);
 #endif
-        return true;
-      },
-      o.frames,
-      [&] {
-        finish(g, dialogs, io());
+        app.run(
+            g.input,
+            [&](bool shown) {
+              if (o.bot || script.next_event(f - 1) == f) still.input();
+              run_frame(g, f++, dialogs, io, shown);
 #ifdef __EMSCRIPTEN__
-        // A scripted run in the page leaves its result where a reader of the page finds it.
-        if (o.frames > 0) web::show_dump(web_dump());
+              // The page keeps the screen awake while a round is under way.
+              web::round_running(g.s.start == 1 && g.s.pause == 0 && !g.engine.exists<oLose>());
 #endif
+              return true;
+            },
+            o.frames,
+            [&] {
+              finish(g, dialogs, io());
+#ifdef __EMSCRIPTEN__
+              // A scripted run in the page leaves its result where a reader of the page finds it.
+              if (o.frames > 0) web::show_dump(web_dump());
+#endif
+            });
       });
+    });
+  });
+  if (status != 0) return status;
   return rec.error().empty() ? 0 : 1;
 }
 

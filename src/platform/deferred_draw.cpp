@@ -4,13 +4,14 @@
 
 namespace zl {
 
-DeferredDraw::DeferredDraw(Draw& target, AsDrawn as_drawn)
+DeferredDraw::DeferredDraw(Draw& target, AsDrawn as_drawn, Ready ready)
     : RecordingDraw([&target](Font f, const std::string& s) {
         target.set_font(f);
         return target.text_width(s);
       }),
       target_(target),
-      as_drawn_(std::move(as_drawn)) {}
+      as_drawn_(std::move(as_drawn)),
+      ready_(std::move(ready)) {}
 
 void DeferredDraw::end_frame() {
   const std::vector<DrawCall>& now = calls();
@@ -44,6 +45,13 @@ void DeferredDraw::end_frame() {
     if (as_drawn_) as_drawn_(last_drawn_[i]);
   }
   last_ = now;
+  // Not drawn: what was rewritten as drawn lacked what is not loaded yet.
+  if (ready_ && !ready_(last_)) {
+    have_last_ = false;
+    ++held_;
+    return;
+  }
+  held_ = 0;
   have_last_ = true;
   draw_onto_target(last_);
 }

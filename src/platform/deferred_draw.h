@@ -18,7 +18,11 @@ class DeferredDraw : public RecordingDraw {
   // it, so a title drifting by a fraction of a pixel, or a frame counter that
   // has not reached the next frame, does not make a frame new.
   using AsDrawn = std::function<void(DrawCall&)>;
-  explicit DeferredDraw(Draw& target, AsDrawn as_drawn = {});
+  // Whether the target has all that a new frame needs loaded (it may load some
+  // of it meanwhile). A frame that is not ready is held: not drawn, and the
+  // next frame is drawn as new.
+  using Ready = std::function<bool(const std::vector<DrawCall>&)>;
+  explicit DeferredDraw(Draw& target, AsDrawn as_drawn = {}, Ready ready = {});
 
   // Ends the recorded frame; draws it onto the target when it is new.
   void end_frame() override;
@@ -32,6 +36,9 @@ class DeferredDraw : public RecordingDraw {
   void redraw();
   // The last frame ended was the one drawn before.
   bool last_repeated() const { return last_repeated_; }
+  // The last frame ended was held (not ready), and how many in a row were.
+  bool held() const { return held_ > 0; }
+  int held_in_row() const { return held_; }
   // Frames drawn onto the target, and frames that matched the last one.
   long drawn() const { return drawn_; }
   long repeated() const { return repeated_; }
@@ -40,6 +47,8 @@ class DeferredDraw : public RecordingDraw {
   void draw_onto_target(const std::vector<DrawCall>& calls);
   Draw& target_;
   AsDrawn as_drawn_;
+  Ready ready_;
+  int held_ = 0;
   std::vector<DrawCall> last_;  // as recorded, for drawing again
   // The last frame drawn, as drawn, and one call of this frame as drawn
   // (their buffers are reused).

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +36,12 @@ constexpr int kMaxCatchUp = 4;
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
+#ifdef __EMSCRIPTEN__
+// In a browser: the time into a frame after which nothing more loads for it
+// (seconds), and the most frames held in a row while a new screen loads.
+constexpr double kLoadBudget = 0.006;
+constexpr int kMaxHeld = 8;
+#endif
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The desktop entry's name: as the window's class (X11) or app id (Wayland) it
@@ -86,6 +93,7 @@ class CanvasScreenshots : public Screenshots {
   }
   // The last complete frame as PNG.
   bool save_now(const std::string& path) {
+    if (canvas) canvas->end_budget();  // the picture is whole
     if (frames && !frames->pending()) frames->redraw();
     return canvas && canvas->save_png(path);
   }
@@ -103,6 +111,7 @@ struct SdlApp::Impl {
   bool vsync = false;
   int view_w = 640, view_h = 960;
   std::unique_ptr<SdlCanvas> canvas;
+  bool window_canvas = false;  // canvas draws into the window (not offscreen)
   // What the game draws goes through here, so that a repeated frame is skipped.
   std::unique_ptr<DeferredDraw> frames;
   // The window shows the last frame drawn onto the canvas, and nothing over it.
@@ -119,6 +128,13 @@ struct SdlApp::Impl {
   bool running = true;
   std::function<long(bool)> quiet;
   bool events_seen = false;  // since quiet was last asked
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frames run the start-up's pieces, one each, then
+  // the game's frames.
+  std::deque<std::function<void()>> pieces;
+  std::function<void()> game_frame;
+  bool looping = false;
+#endif
 
   explicit Impl(const AssetTable& a)
       : assets(a), dialogs(a.font(Font::fntCoins).size, a.font(Font::fntText).size) {
@@ -359,17 +375,19 @@ struct SdlApp::Impl {
   }
 
   // Shows the last drawn frame, with an open panel over it. A frame that only
-  // repeated what the window already shows is not presented again.
-  void present() {
-    if (!renderer || !canvas || !frames) return;
+  // repeated what the window already shows is not presented again, nor one
+  // held while what it needs loads. Returns whether the window shows a frame.
+  bool present() {
+    if (!renderer || !canvas || !frames || frames->held()) return window_current;
     const bool panel = dialogs.open();
-    if (!frames->pending() && window_current && !panel) return;
+    if (!frames->pending() && window_current && !panel) return true;
     // After a present the canvas's pixels are undefined: draw the frame again.
     if (!frames->pending()) frames->redraw();
     if (panel) dialogs.draw(*canvas, view_w, view_h);
     SDL_RenderPresent(renderer);
     frames->presented();
     window_current = !panel;
+    return true;
   }
 
   // How many of the next steps may run late: some only when the window
@@ -389,7 +407,8 @@ struct SdlApp::Impl {
     canvas = std::move(c);
     if (canvas)
       frames = std::make_unique<DeferredDraw>(
-          *canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); });
+          *canvas, [c = canvas.get()](DrawCall& call) { c->as_drawn(call); },
+          [c = canvas.get()](const std::vector<DrawCall>& calls) { return c->ready(calls); });
     shots.canvas = canvas.get();
     shots.frames = frames.get();
     window_current = false;
@@ -479,6 +498,11 @@ std::string SdlApp::open_window(const ScreenFit& fit, const std::string& title) 
     x = usable.x + (usable.w - w) / 2;
     y = usable.y + (usable.h - h) / 2;
   }
+#ifdef __EMSCRIPTEN__
+  // SDL's renderer draws in 2D: a depth buffer (SDL asks for one by default)
+  // would only take memory and be cleared for every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   m.window =
       SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) return std::string("cannot open a window: ") + SDL_GetError();
@@ -502,15 +526,21 @@ std::string SdlApp::open_window(const ScreenFit& fit, const std::string& title) 
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m.renderer, &info) == 0)
     m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  m.use_canvas(
-      std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox()));
   return "";
 }
 
 Draw& SdlApp::draw() {
   Impl& m = *impl_;
-  // Until the window exists, drawing goes to an offscreen frame.
-  if (!m.canvas) m.use_canvas(SdlCanvas::offscreen(m.assets, m.view_w, m.view_h));
+  // The window's canvas is made here, not with the window: opening its fonts
+  // takes a while, which a page runs as a piece of its own. Until the window
+  // exists, drawing goes to an offscreen frame.
+  if (m.renderer && !m.window_canvas) {
+    m.use_canvas(
+        std::make_unique<SdlCanvas>(m.renderer, m.assets, m.view_w, m.view_h, m.letterbox()));
+    m.window_canvas = true;
+  } else if (!m.canvas) {
+    m.use_canvas(SdlCanvas::offscreen(m.assets, m.view_w, m.view_h));
+  }
   return *m.frames;
 }
 
@@ -539,25 +569,58 @@ void SdlApp::set_async_sink(std::function<void(const AsyncEvent&)> sink) {
   impl_->dialogs.set_sink(std::move(sink));
 }
 
+void SdlApp::then(std::function<void()> piece) {
 #ifdef __EMSCRIPTEN__
+  Impl& m = *impl_;
+  m.pieces.push_back(std::move(piece));
+  if (!m.looping) start_browser_loop(m);
+#else
+  piece();
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+// Does not return (the stack stays as it is, for what the pieces refer to).
+void SdlApp::start_browser_loop(Impl& m) {
+  m.looping = true;
+  emscripten_set_main_loop_arg(
+      [](void* p) {
+        Impl& m = *static_cast<Impl*>(p);
+        if (!m.pieces.empty()) {
+          const std::function<void()> piece = std::move(m.pieces.front());
+          m.pieces.pop_front();
+          piece();
+        } else if (m.game_frame) {
+          m.game_frame();
+        } else {
+          emscripten_cancel_main_loop();  // a start that failed: nothing more to run
+        }
+      },
+      &m, 0, 1);
+}
+
 // The browser calls this at every animation frame (vsync-like): the same fixed
 // step, slack and catch-up limit as the desktop loop, and no waiting of its own.
 void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool(bool)>& step,
                             long max_frames, const std::function<void()>& on_end) {
-  struct Loop {
-    std::function<void()> frame;
-  };
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  // Lives as long as the page; run_game's stack is never unwound either.
-  auto* loop = new Loop;
-  loop->frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
-                 acc = kStep, run = 0L, shown = false, warming = true]() mutable {
+  m.game_frame = [&m, &input, step, max_frames, on_end, freq, last = SDL_GetPerformanceCounter(),
+                  acc = kStep, run = 0L, shown = false, warming = true]() mutable {
     // Sound opens at the first press, before that press's step, so that its
     // cue is heard; then the effects are decoded a piece per frame.
     if (warming && m.audio && web::heard_press()) warming = m.audio->warm_up();
     m.pump(input);
     if (web::take_suspend()) input.suspended = true;
     const Uint64 now = SDL_GetPerformanceCounter();
+    // What a new screen needs (sheets, lines of text) loads a few pieces per
+    // frame, its frames held meanwhile, so that no frame keeps the page busy
+    // long; after kMaxHeld frames in a row the next one loads all it needs.
+    if (m.canvas) {
+      if (m.frames && m.frames->held_in_row() >= kMaxHeld)
+        m.canvas->end_budget();
+      else
+        m.canvas->begin_budget(now + static_cast<Uint64>(kLoadBudget * freq));
+    }
     acc += static_cast<double>(now - last) / freq;
     last = now;
     // Steps due, within the frame limit and the harness's hold.
@@ -577,9 +640,9 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
       if (max_frames > 0 && run >= max_frames) go = false;
     }
     if (acc >= kStep) acc = 0;
-    if (steps > 0) {
-      m.present();
-      if (!shown) web::first_frame_shown();
+    if (m.canvas) m.canvas->end_budget();
+    if (steps > 0 && m.present() && !shown) {
+      web::first_frame_shown();
       shown = true;
     }
     if (!go) {
@@ -587,7 +650,7 @@ void SdlApp::run_in_browser(Impl& m, InputState& input, const std::function<bool
       if (on_end) on_end();
     }
   };
-  emscripten_set_main_loop_arg([](void* p) { static_cast<Loop*>(p)->frame(); }, loop, 0, 1);
+  if (!m.looping) start_browser_loop(m);
 }
 #endif
 

@@ -32,7 +32,8 @@ class SdlApp {
   std::string open_window(const ScreenFit& fit, const std::string& title);
 
   // The window's canvas once open_window has run (an offscreen one before);
-  // ask for it after opening the window.
+  // ask for it after opening the window. The first ask after it makes the
+  // canvas, opening its fonts.
   // A frame that draws just what the last one drew is neither drawn nor
   // presented again.
   Draw& draw();
@@ -53,6 +54,12 @@ class SdlApp {
   // same as at 60 a second; only when they run differs.
   void set_quiet(std::function<long(bool input)> quiet_steps);
 
+  // Runs piece now; in a browser in an animation frame of its own, after the
+  // pieces asked for before it, so that a long start-up is cut into tasks
+  // that each leave the page free soon (a piece may ask for the next one).
+  // There run() does not return either: the stack stays as it is.
+  void then(std::function<void()> piece);
+
   // Runs frames at 60 Hz until the window closes, step() returns false or
   // max_frames frames have been stepped, the last one presented (-1: no limit),
   // then calls on_end. Before each step the input holds this frame's pointer,
@@ -66,6 +73,7 @@ class SdlApp {
  private:
   struct Impl;
 #ifdef __EMSCRIPTEN__
+  static void start_browser_loop(Impl& m);
   static void run_in_browser(Impl& m, InputState& input, const std::function<bool(bool)>& step,
                              long max_frames, const std::function<void()>& on_end);
 #endif

@@ -161,6 +161,12 @@ struct SdlCanvas::Impl {
   Port port;
   double scale = 1;
   Uint32 opaque_format = SDL_PIXELFORMAT_UNKNOWN;  // what opaque sheets become at load
+  bool software = true;  // the renderer draws in plain code (not on a GPU)
+  // The load budget (0: none), whether a load has run under it, whether one was left out.
+  Uint64 deadline = 0;
+  bool loaded_one = false, left_out = false;
+  // Texts are being made ready: rendered and merged, not drawn.
+  bool dry = false;
   // Breaks and widths come from the fonts at their own size, so that text
   // lays out the same in every window; glyphs are drawn at the pixel scale.
   std::unique_ptr<FontMetrics> layout_fonts;
@@ -234,6 +240,8 @@ struct SdlCanvas::Impl {
     }
     key += text;
     if (const LineTexture* hit = blocks.find(key)) return *hit;
+    static const LineTexture kLeftOut;
+    if (!may_load()) return kLeftOut;
     LineTexture lt;
     lt.w = bx1 - bx;
     lt.h = by1 - by;
@@ -255,6 +263,17 @@ struct SdlCanvas::Impl {
     }
     apply_port();
     return blocks.insert(key, lt);
+  }
+
+  // Whether a first-use load may run now, within the budget.
+  bool may_load() {
+    if (deadline == 0) return true;
+    if (!loaded_one || SDL_GetPerformanceCounter() < deadline) {
+      loaded_one = true;
+      return true;
+    }
+    left_out = true;
+    return false;
   }
 
   // The first texture format the renderer takes without alpha, preferring
@@ -291,6 +310,7 @@ struct SdlCanvas::Impl {
     if (part < 0 || static_cast<std::size_t>(part) >= files.size()) return nullptr;
     Sheet& sh = files[static_cast<std::size_t>(part)];
     if (!sh.tried) {
+      if (!may_load()) return nullptr;
       sh.tried = true;
       const std::string& file = info.parts.empty() ? info.file : info.parts[part];
       const std::string path = assets.dir() + "/" + file;
@@ -340,6 +360,8 @@ struct SdlCanvas::Impl {
     key.assign(1, static_cast<char>('A' + idx(f)));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
+    static const LineTexture kLeftOut;
+    if (!may_load()) return kLeftOut;
     LineTexture lt = rendered(glyphs().font(f), text);
     if (lt.texture) SDL_SetTextureScaleMode(lt.texture, SDL_ScaleModeLinear);
     return lines.insert(key, lt);
@@ -369,6 +391,8 @@ struct SdlCanvas::Impl {
     key += static_cast<char>('A' + idx(f));
     key += text;
     if (const LineTexture* hit = lines.find(key)) return *hit;
+    static const LineTexture kLeftOut;
+    if (!may_load()) return kLeftOut;
     return lines.insert(key, rendered(glyphs().outlined(f, px), text));
   }
 
@@ -401,9 +425,12 @@ struct SdlCanvas::Impl {
   // A texture of colour c, at least w x h, without alpha: copied at an
   // opacity it blends like a translucent fill of that colour. The software
   // renderer blends a fill pixel by pixel in plain code and a copy with its
-  // fast blitter, a good part of a frame under a full-screen veil.
+  // fast blitter, a good part of a frame under a full-screen veil. A GPU
+  // blends a fill as fast, and the layer would only cost an upload the size
+  // of the screen (a long stall in a browser) and its memory.
   SDL_Texture* layer(Colour c, int w, int h) {
     constexpr int kMaxSide = 4096;
+    if (!software) return nullptr;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     auto it =
         std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.colour == c; });
@@ -457,6 +484,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_
   Uint32 output = SDL_PIXELFORMAT_ARGB8888;
   if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
   impl_->pick_opaque_format(output);
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer, &info) == 0)
+    impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   impl_->set_port(port);
 }
 
@@ -493,6 +522,48 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetTable& assets, int w,
 
 void SdlCanvas::set_port(Port port) {
   impl_->set_port(port);
+}
+
+void SdlCanvas::begin_budget(std::uint64_t deadline) {
+  Impl& m = *impl_;
+  m.deadline = deadline;
+  m.loaded_one = m.left_out = false;
+}
+
+void SdlCanvas::end_budget() {
+  begin_budget(0);
+}
+
+bool SdlCanvas::ready(const std::vector<DrawCall>& calls) {
+  Impl& m = *impl_;
+  for (std::size_t i = 0; i < calls.size() && !m.left_out; ++i) {
+    const DrawCall& c = calls[i];
+    if (c.kind == DrawCall::Kind::Sprite || c.kind == DrawCall::Kind::Tiled ||
+        c.kind == DrawCall::Kind::Part || c.kind == DrawCall::Kind::Strip) {
+      m.frame(c.sprite, c.frame);
+    } else if (c.kind == DrawCall::Kind::Text) {
+      // What a text renders and merges while drawing (outlines, shadow
+      // blocks, scaled lines) is made now; nothing is drawn. A group is a
+      // text_shadowed block (as RecordingDraw replays it).
+      m.dry = true;
+      set_view(c.view);
+      if (c.group > 0 && i + c.group <= calls.size()) {
+        const DrawCall& own = calls[i + c.group - 1];
+        std::vector<TextOffset> offsets;
+        for (std::size_t j = i; j + 1 < i + c.group; ++j)
+          offsets.push_back({calls[j].x - own.x, calls[j].y - own.y});
+        set_style(own.style);
+        text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale,
+                      own.line_sep, own.wrap_width);
+        i += c.group - 1;
+      } else {
+        set_style(c.style);
+        text(c.x, c.y, c.text, c.xscale, c.yscale, c.angle, c.line_sep, c.wrap_width);
+      }
+      m.dry = false;
+    }
+  }
+  return !m.left_out;
 }
 
 namespace {
@@ -627,6 +698,9 @@ void SdlCanvas::as_drawn(DrawCall& c) {
 
 void SdlCanvas::begin_frame() {
   Impl& m = *impl_;
+  // A frame being drawn is drawn whole: the budget is for getting it ready
+  // (as_drawn, ready), which left out nothing, or it would not be drawn.
+  end_budget();
   m.apply_port();
   // Clearing ignores the viewport, so the letterbox bars are cleared too.
   SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
@@ -809,6 +883,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   if (plain(xscale, yscale, angle)) {
     m.placed.clear();
     m.place(st, ls, lh, ox, oy, m.placed);
+    if (m.dry) return;
     for (const Placed& p : m.placed) {
       modulate(p.lt->texture, st.colour, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
@@ -821,7 +896,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   for (std::size_t i = 0; i < ls.size(); ++i) {
     if (ls[i].empty()) continue;
     const LineTexture& lt = m.line(st.font, ls[i]);
-    if (!lt.texture) continue;
+    if (!lt.texture || m.dry) continue;
     // The line's box in unscaled view pixels relative to (x, y), then scaled.
     const double lw = lt.w / m.scale, lhh = lt.h / m.scale;
     const double lx = st.halign == HAlign::Left ? 0 : st.halign == HAlign::Center ? -lw / 2 : -lw;
@@ -886,11 +961,11 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
   append_raw(key, wrap_width);
   int bx = 0, by = 0;
   const LineTexture* block = &m.merged_block(rings, shadow, str, key, bx, by);
-  if (block->texture) {
+  if (block->texture && !m.dry) {
     modulate(block->texture, kPureWhite, st.alpha);
     const SDL_Rect dst{bx, by, block->w, block->h};
     SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
-  } else {  // no target textures here: line by line
+  } else if (!m.dry) {  // no target textures here: line by line
     for (const Placed& p : rings) {
       modulate(p.lt->texture, shadow, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
@@ -934,6 +1009,10 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
   const LineTexture* block = &m.merged_block(placed, shadow, str, key, bx, by);
   if (!block->texture) {  // no target textures here: copy by copy
     Draw::text_shadowed(x, y, str, shadow, offsets, xscale, yscale, line_sep, wrap_width);
+    return;
+  }
+  if (m.dry) {
+    text(x, y, str, 1, 1, 0, line_sep, wrap_width);
     return;
   }
   modulate(block->texture, kPureWhite, st.alpha);

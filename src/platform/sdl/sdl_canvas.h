@@ -2,6 +2,7 @@
 // Draw on an SDL renderer: straight into the window, inside the letterbox
 // rectangle (the port) at the scale that fits the view there, or into a
 // surface on a software renderer for screenshots without a window.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ class SdlCanvas : public Draw {
   bool save_png(const std::string& path);
   // The lines a text breaks into in the current font, laid out in view pixels.
   std::vector<std::string> lines(const std::string& text, double wrap_width);
+  // A budget for what is loaded on first use (sprite sheets, lines of text):
+  // after the first load, none starts once SDL's performance counter passes
+  // deadline. What is left out is loaded in a later frame. end_budget, and
+  // begin_frame (a frame is drawn whole): no budget from now on.
+  void begin_budget(std::uint64_t deadline);
+  void end_budget();
+  // Loads the sheets the calls draw from, within the budget: true when
+  // nothing has been left out since the budget began or ended.
+  bool ready(const std::vector<DrawCall>& calls);
   // Rewrites a recorded call as this canvas will draw it (see DeferredDraw):
   // the frame index shown, snapped boxes in output pixels, where text lines land.
   void as_drawn(DrawCall& call);

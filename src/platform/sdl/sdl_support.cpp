@@ -6,6 +6,10 @@
 
 #include "platform/console.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
+
 namespace zl {
 
 std::string user_data_dir() {
@@ -31,6 +35,8 @@ void tell_fatal(const std::string& reason) {
     const std::string text = "Zindaloo cannot start.\n\n" + reason;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zindaloo", text.c_str(), nullptr);
   }
+#elif defined(__EMSCRIPTEN__)
+  web::cannot_start();  // the page says so in words, without the reason's paths
 #endif
 }
 

@@ -182,7 +182,13 @@
   });
   Module.onRuntimeInitialized = function () {
     started = true;
+  };
+  // The game starts in pieces, a frame each: the bar stays up until its first frame shows.
+  Module.zlShown = function () {
     byId('loading').hidden = true;
+  };
+  Module.zlCannotStart = function () {
+    problem('The game could not start in this browser. Try an up-to-date browser, or reload the page.');
   };
 
   // Browsers keep sound off until the player first presses something.

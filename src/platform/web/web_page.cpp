@@ -19,7 +19,13 @@ EM_JS(void, zl_js_show_dump, (const char* text), {
   e.textContent = UTF8ToString(text);
 });
 EM_JS(int, zl_js_hold, (), { return typeof Module.zlHold == 'number' ? Module.zlHold : -1; });
-EM_JS(void, zl_js_first_frame, (), { Module.zlFirstFrame = performance.now(); });
+EM_JS(void, zl_js_first_frame, (), {
+  Module.zlFirstFrame = performance.now();
+  if (Module.zlShown) Module.zlShown();
+});
+EM_JS(void, zl_js_cannot_start, (), {
+  if (Module.zlCannotStart) Module.zlCannotStart();
+});
 EM_JS(int, zl_js_take_suspend, (), {
   var s = Module.zlSuspend || Module.zlSideways;
   Module.zlSuspend = false;
@@ -61,6 +67,10 @@ void count_step() {
 
 void first_frame_shown() {
   zl_js_first_frame();
+}
+
+void cannot_start() {
+  zl_js_cannot_start();
 }
 
 bool take_suspend() {

@@ -20,8 +20,11 @@ void show_dump(const std::string& text);
 long hold_frame();
 // Counts a step run (the page's zindalooFrame() reads it).
 void count_step();
-// The first frame has been shown (the page records when).
+// The first frame has been shown (the page records when, and takes its
+// loading bar away).
 void first_frame_shown();
+// The game cannot start (the reason went to the console): the page says so.
+void cannot_start();
 // The page went out of sight or is held sideways since last asked: a running
 // round pauses.
 bool take_suspend();
