@@ -963,6 +963,7 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
 double SdlCanvas::text_width(const std::string& str) {
   const FontMetrics& fm = *impl_->layout_fonts;
   const Font f = style().font;
+  if (str.find('#') == std::string::npos) return fm.width(f, str);
   double widest = 0;
   for (const std::string& line : impl_->layout(f, str, -1))
     widest = std::max(widest, fm.width(f, line));
