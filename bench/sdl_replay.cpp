@@ -6,11 +6,14 @@
 // Prints the CPU time per step for each mark, the floor a game drawing these
 // frames cannot go under. It asserts nothing.
 //
-//   zindaloo_sdl_replay TRACE [--dedupe] [--check]
+//   zindaloo_sdl_replay TRACE [--dedupe [--idle]] [--check]
 //
 // --dedupe skips a frame (its calls up to the present) whose draw calls are
 // byte for byte those of the last frame shown: the least any program showing
-// these frames (and playing this sound) must do. --check hashes the output before every present and
+// these frames (and playing this sound) must do. --idle also sleeps through
+// the steps left with nothing to do, waking only for one that presents or
+// tells the mixer something: the least CPU a window showing these frames can
+// take while the screen stands still. --check hashes the output before every present and
 // compares it with the traced program's (traced with ZL_SDL_TRACE_CHECK=1).
 // Steps with mark -1 (between the measured parts) run without pacing.
 // Output: one line "mark M cpu_ms F frames N presents P" for each mark, and
@@ -351,13 +354,14 @@ std::vector<bool> repeated_frames(const std::vector<Record>& recs) {
 int main(int argc, char** argv) {
   zl::bench::use_dummy_audio_unless_asked();
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zindaloo_sdl_replay TRACE [--dedupe] [--check]\n");
+    std::fprintf(stderr, "usage: zindaloo_sdl_replay TRACE [--dedupe [--idle]] [--check]\n");
     return 2;
   }
-  bool dedupe = false;
+  bool dedupe = false, idle = false;
   Player player;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dedupe") == 0) dedupe = true;
+    if (std::strcmp(argv[i], "--idle") == 0) idle = dedupe = true;
     if (std::strcmp(argv[i], "--check") == 0) player.check = true;
   }
   std::vector<unsigned char> data;
@@ -381,6 +385,15 @@ int main(int argc, char** argv) {
     at += 5 + n;
   }
   const std::vector<bool> skip = dedupe ? repeated_frames(recs) : std::vector<bool>(recs.size());
+  // Whether the step a mark starts does anything once repeated frames are skipped.
+  std::vector<bool> busy(recs.size(), false);
+  for (std::size_t i = 0, mark = recs.size(); i < recs.size(); ++i) {
+    const Op op = recs[i].op;
+    if (op == kMark)
+      mark = i;
+    else if (mark < recs.size() && !(skip[i] && (draws(op) || op == kPresent)))
+      busy[mark] = true;
+  }
 
   struct Figures {
     double cpu = 0;
@@ -395,7 +408,9 @@ int main(int argc, char** argv) {
     if (recs[i].op == kMark) {
       const int mark = Reader{recs[i].p}.get<int>();
       // One traced step per tick, as the program's loop ran them.
-      if (mark >= 0 && next != 0) {
+      if (idle && mark >= 0 && next != 0 && !busy[i]) {
+        next += freq / 60;  // nothing to do: the tick passes asleep
+      } else if (mark >= 0 && next != 0) {
         // Sleeps as the game's loop sleeps: whole milliseconds, at least one.
         Uint64 now;
         while ((now = SDL_GetPerformanceCounter()) < next)
