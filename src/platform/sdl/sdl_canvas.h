@@ -36,7 +36,8 @@ class SdlCanvas : public Draw {
   // The lines a text breaks into in the current font, laid out in view pixels.
   std::vector<std::string> lines(const std::string& text, double wrap_width);
   // Rewrites a recorded call as this canvas will draw it (see DeferredDraw):
-  // the frame index shown, snapped boxes in output pixels, where text lines land.
+  // the frame index shown, snapped boxes in output pixels, where text lines land;
+  // what lands wholly outside the port draws nothing.
   void as_drawn(DrawCall& call);
 
   void begin_frame() override;
