@@ -385,14 +385,19 @@ int main(int argc, char** argv) {
     at += 5 + n;
   }
   const std::vector<bool> skip = dedupe ? repeated_frames(recs) : std::vector<bool>(recs.size());
-  // Whether the step a mark starts does anything once repeated frames are skipped.
+  // Whether the step a mark starts does anything once repeated frames are
+  // skipped. The last step of each mark wakes too, so that a sleep through a
+  // mark's steps ends in that mark and its CPU is counted for it.
   std::vector<bool> busy(recs.size(), false);
   for (std::size_t i = 0, mark = recs.size(); i < recs.size(); ++i) {
     const Op op = recs[i].op;
-    if (op == kMark)
+    if (op == kMark) {
+      if (mark < recs.size() && Reader{recs[mark].p}.get<int>() != Reader{recs[i].p}.get<int>())
+        busy[mark] = true;
       mark = i;
-    else if (mark < recs.size() && !(skip[i] && (draws(op) || op == kPresent)))
+    } else if (mark < recs.size() && !(skip[i] && (draws(op) || op == kPresent))) {
       busy[mark] = true;
+    }
   }
 
   struct Figures {
@@ -408,7 +413,8 @@ int main(int argc, char** argv) {
     if (recs[i].op == kMark) {
       const int mark = Reader{recs[i].p}.get<int>();
       // One traced step per tick, as the program's loop ran them.
-      if (idle && mark >= 0 && next != 0 && !busy[i]) {
+      const bool asleep = idle && mark >= 0 && next != 0 && !busy[i];
+      if (asleep) {
         next += freq / 60;  // nothing to do: the tick passes asleep
       } else if (mark >= 0 && next != 0) {
         // Sleeps as the game's loop sleeps: whole milliseconds, at least one.
@@ -421,7 +427,7 @@ int main(int argc, char** argv) {
         next = SDL_GetPerformanceCounter() + freq / 60;
       }
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
+      while (!asleep && SDL_PollEvent(&e)) {
       }
       const double cpu = cpu_seconds();
       if (last >= 0 && mark == last) {
