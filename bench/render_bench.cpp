@@ -8,12 +8,14 @@
 // seed and scripted input: the ready screen, a Double Dutch round played by
 // the bot, the same round paused, the round-end screen, the shop scrolling
 // and the shop at rest. Every run of the game is traced (sdl_trace.cpp records
-// every SDL render call it makes); the replay of its trace by SDL alone
+// every SDL render and mixer call it makes); the replay of its trace by SDL alone
 // (zindaloo_sdl_replay) is its floor. A first run also hashes every presented
 // frame, and its replay checks that its frames are the game's, pixel for
-// pixel. Then ROUNDS (3) times: the game, its floor, and the floor that skips
-// a frame repeating the last one shown. Figures are medians; ratios are taken
-// pair by pair, then the median.
+// pixel. Then ROUNDS (3) times: the game, its floor, the floor that skips
+// a frame repeating the last one shown, and that floor asleep through the steps
+// it then has nothing to do in (its CPU on a still screen is the least any
+// window showing these frames and playing this sound can take). Figures are
+// medians; ratios are taken pair by pair, then the median.
 //
 //   zindaloo_render_bench --game        one run of the game, figures per screen
 #include <SDL.h>
@@ -321,14 +323,14 @@ int orchestrate(int rounds) {
       "floor: the game's own SDL calls replayed; %ld of %ld presented frames "
       "pixel-identical to the game's\n",
       same, presents);
-  std::array<std::vector<double>, kScreens> g_ms, f_ms, d_ms, gf, gd;
+  std::array<std::vector<double>, kScreens> g_ms, f_ms, d_ms, i_ms, gf, gd;
   std::array<long, kScreens> g_shown{}, d_shown{};
   for (int i = 0; i < rounds; ++i) {
     // Each round's floor draws that round's frames: a game that falls behind
     // draws fewer, and so does its floor.
     const Run gr = run_child(traced_game), fr = run_child(floor),
-              dr = run_child(floor + " --dedupe");
-    if (!gr.ok || !fr.ok || !dr.ok) {
+              dr = run_child(floor + " --dedupe"), ir = run_child(floor + " --dedupe --idle");
+    if (!gr.ok || !fr.ok || !dr.ok || !ir.ok) {
       std::fprintf(stderr, "render bench: round %d failed\n", i + 1);
       return 1;
     }
@@ -336,9 +338,11 @@ int orchestrate(int rounds) {
       g_ms[s].push_back(gr.ms[s]);
       f_ms[s].push_back(fr.ms[s]);
       d_ms[s].push_back(dr.ms[s]);
+      i_ms[s].push_back(ir.ms[s]);
       if (fr.ms[s] > 0) gf[s].push_back(gr.ms[s] / fr.ms[s]);
       if (dr.ms[s] > 0) gd[s].push_back(gr.ms[s] / dr.ms[s]);
-      g_shown[s] = gr.shown[s];
+      // The floor presents where the game presented.
+      g_shown[s] = fr.shown[s];
       d_shown[s] = dr.shown[s];
     }
   }
@@ -346,20 +350,26 @@ int orchestrate(int rounds) {
       "%d rounds of game / floor / deduplicated floor, %ld frames per screen; CPU ms per "
       "frame (%% of a core at 60 Hz)\n",
       rounds, kFrames);
-  std::printf("%-24s %7s %7s %15s %15s %7s %15s %7s %s\n", "screen", "drawn", "dedup", "game",
-              "floor", "ratio", "dedupe floor", "ratio", "goal");
+  std::printf("presents: the game's and the deduplicated floor's in the last round\n");
+  std::printf(
+      "idle floor: the deduplicated floor asleep through the steps it has nothing to do in "
+      "(the least a window showing these frames and playing this sound can take)\n");
+  std::printf("%-24s %9s %15s %15s %7s %15s %7s %15s %s\n", "screen", "presents", "game", "floor",
+              "ratio", "dedupe floor", "ratio", "idle floor", "goal");
   for (int s = 0; s < kScreens; ++s) {
-    const double g = median(g_ms[s]), f = median(f_ms[s]), d = median(d_ms[s]);
+    const double g = median(g_ms[s]), f = median(f_ms[s]), d = median(d_ms[s]),
+                 id = median(i_ms[s]);
     const double rf = median(gf[s]), rd = median(gd[s]);
     const auto pct = [](double ms) { return ms * 60 / 10; };
-    char gs[32], fs[32], ds[32];
+    char gs[32], fs[32], ds[32], is[32];
     std::snprintf(gs, sizeof gs, "%.3f (%.1f%%)", g, pct(g));
     std::snprintf(fs, sizeof fs, "%.3f (%.1f%%)", f, pct(f));
     std::snprintf(ds, sizeof ds, "%.3f (%.1f%%)", d, pct(d));
-    std::printf("%-24s %6.0f%% %6.0f%% %15s %15s %7.2f %15s %7.2f %s\n", kScreenNames[s],
-                100.0 * static_cast<double>(g_shown[s]) / kFrames,
-                100.0 * static_cast<double>(d_shown[s]) / kFrames, gs, fs, rf, ds, rd,
-                kStill[s] ? "<= 1.00 x dedupe" : "<= 1.10 x floor");
+    std::snprintf(is, sizeof is, "%.3f (%.1f%%)", id, pct(id));
+    char ps[32];
+    std::snprintf(ps, sizeof ps, "%ld/%ld", g_shown[s], d_shown[s]);
+    std::printf("%-24s %9s %15s %15s %7.2f %15s %7.2f %15s %s\n", kScreenNames[s], ps, gs, fs, rf,
+                ds, rd, is, kStill[s] ? "<= 1.00 x dedupe" : "<= 1.10 x floor");
   }
   std::filesystem::remove_all(dir);
   return 0;

@@ -1,19 +1,26 @@
 // SDL alone drawing what a traced program drew (see sdl_trace.cpp): the same
 // hints, window, renderer, textures, modes, rectangles, geometry and targets,
-// presenting where the program presented, one traced step per 60 Hz tick.
+// presenting where the program presented, one traced step per 60 Hz tick. It
+// plays what the program played too: the same audio device, the same sound
+// files, started, paused and stopped at the same steps.
 // Prints the CPU time per step for each mark, the floor a game drawing these
 // frames cannot go under. It asserts nothing.
 //
-//   zindaloo_sdl_replay TRACE [--dedupe] [--check]
+//   zindaloo_sdl_replay TRACE [--dedupe [--idle]] [--check]
 //
 // --dedupe skips a frame (its calls up to the present) whose draw calls are
 // byte for byte those of the last frame shown: the least any program showing
-// these frames must do. --check hashes the output before every present and
+// these frames (and playing this sound) must do. --idle also sleeps through
+// the steps left with nothing to do, waking only for one that presents or
+// tells the mixer something: the least CPU a window showing these frames can
+// take while the screen stands still. --check hashes the output before every present and
 // compares it with the traced program's (traced with ZL_SDL_TRACE_CHECK=1).
 // Steps with mark -1 (between the measured parts) run without pacing.
 // Output: one line "mark M cpu_ms F frames N presents P" for each mark, and
-// "check presents N same S" with --check.
+// "check presents N same S" with --check. SDL's dummy audio driver plays the
+// sound unless SDL_AUDIODRIVER names another, as in the benches.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "dummy_audio.h"
 #include "sdl_trace_format.h"
 
 using namespace zl::trace;
@@ -66,6 +74,9 @@ struct Player {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::map<std::uint32_t, SDL_Texture*> textures;
+  std::map<std::uint32_t, Mix_Chunk*> chunks;
+  std::map<std::uint32_t, Mix_Music*> music;
+  bool audio = false;
   bool check = false;
   long checked = 0, same = 0;
 
@@ -245,6 +256,71 @@ struct Player {
         SDL_RenderPresent(renderer);
         break;
       }
+      case kAudioOpen: {
+        const int freq = r.get<int>();
+        const auto format = r.get<Uint16>();
+        const int channels = r.get<int>(), chunk = r.get<int>();
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) SDL_InitSubSystem(SDL_INIT_AUDIO);
+        audio = Mix_OpenAudio(freq, format, channels, chunk) == 0;
+        if (!audio) std::fprintf(stderr, "replay: no audio: %s\n", Mix_GetError());
+        break;
+      }
+      case kAudioChannels:
+        Mix_AllocateChannels(r.get<int>());
+        break;
+      case kAudioReserve:
+        Mix_ReserveChannels(r.get<int>());
+        break;
+      case kChunkLoad: {
+        const auto id = r.get<std::uint32_t>();
+        chunks[id] = Mix_LoadWAV(reinterpret_cast<const char*>(r.p));
+        break;
+      }
+      case kMusicLoad: {
+        const auto id = r.get<std::uint32_t>();
+        music[id] = Mix_LoadMUS(reinterpret_cast<const char*>(r.p));
+        break;
+      }
+      case kChunkPlay: {
+        const int channel = r.get<int>();
+        const auto it = chunks.find(r.get<std::uint32_t>());
+        const int loops = r.get<int>();
+        Mix_PlayChannel(channel, it == chunks.end() ? nullptr : it->second, loops);
+        break;
+      }
+      case kMusicPlay: {
+        const auto it = music.find(r.get<std::uint32_t>());
+        const int loops = r.get<int>();
+        Mix_PlayMusic(it == music.end() ? nullptr : it->second, loops);
+        break;
+      }
+      case kChannelHalt:
+        Mix_HaltChannel(r.get<int>());
+        break;
+      case kChannelPause:
+        Mix_Pause(r.get<int>());
+        break;
+      case kChannelResume:
+        Mix_Resume(r.get<int>());
+        break;
+      case kMusicHalt:
+        Mix_HaltMusic();
+        break;
+      case kMusicPause:
+        Mix_PauseMusic();
+        break;
+      case kMusicResume:
+        Mix_ResumeMusic();
+        break;
+      case kChannelPlaying:
+        Mix_Playing(r.get<int>());
+        break;
+      case kChannelChunk:
+        Mix_GetChunk(r.get<int>());
+        break;
+      case kMusicPlaying:
+        Mix_PlayingMusic();
+        break;
       case kMark:
         break;
     }
@@ -276,14 +352,16 @@ std::vector<bool> repeated_frames(const std::vector<Record>& recs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zl::bench::use_dummy_audio_unless_asked();
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zindaloo_sdl_replay TRACE [--dedupe] [--check]\n");
+    std::fprintf(stderr, "usage: zindaloo_sdl_replay TRACE [--dedupe [--idle]] [--check]\n");
     return 2;
   }
-  bool dedupe = false;
+  bool dedupe = false, idle = false;
   Player player;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dedupe") == 0) dedupe = true;
+    if (std::strcmp(argv[i], "--idle") == 0) idle = dedupe = true;
     if (std::strcmp(argv[i], "--check") == 0) player.check = true;
   }
   std::vector<unsigned char> data;
@@ -307,6 +385,20 @@ int main(int argc, char** argv) {
     at += 5 + n;
   }
   const std::vector<bool> skip = dedupe ? repeated_frames(recs) : std::vector<bool>(recs.size());
+  // Whether the step a mark starts does anything once repeated frames are
+  // skipped. The last step of each mark wakes too, so that a sleep through a
+  // mark's steps ends in that mark and its CPU is counted for it.
+  std::vector<bool> busy(recs.size(), false);
+  for (std::size_t i = 0, mark = recs.size(); i < recs.size(); ++i) {
+    const Op op = recs[i].op;
+    if (op == kMark) {
+      if (mark < recs.size() && Reader{recs[mark].p}.get<int>() != Reader{recs[i].p}.get<int>())
+        busy[mark] = true;
+      mark = i;
+    } else if (mark < recs.size() && !(skip[i] && (draws(op) || op == kPresent))) {
+      busy[mark] = true;
+    }
+  }
 
   struct Figures {
     double cpu = 0;
@@ -321,7 +413,10 @@ int main(int argc, char** argv) {
     if (recs[i].op == kMark) {
       const int mark = Reader{recs[i].p}.get<int>();
       // One traced step per tick, as the program's loop ran them.
-      if (mark >= 0 && next != 0) {
+      const bool asleep = idle && mark >= 0 && next != 0 && !busy[i];
+      if (asleep) {
+        next += freq / 60;  // nothing to do: the tick passes asleep
+      } else if (mark >= 0 && next != 0) {
         // Sleeps as the game's loop sleeps: whole milliseconds, at least one.
         Uint64 now;
         while ((now = SDL_GetPerformanceCounter()) < next)
@@ -332,7 +427,7 @@ int main(int argc, char** argv) {
         next = SDL_GetPerformanceCounter() + freq / 60;
       }
       SDL_Event e;
-      while (SDL_PollEvent(&e)) {
+      while (!asleep && SDL_PollEvent(&e)) {
       }
       const double cpu = cpu_seconds();
       if (last >= 0 && mark == last) {
@@ -353,6 +448,15 @@ int main(int argc, char** argv) {
   if (player.check) std::printf("check presents %ld same %ld\n", player.checked, player.same);
   for (auto& [id, t] : player.textures)
     if (t) SDL_DestroyTexture(t);
+  if (player.audio) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [id, m] : player.music)
+      if (m) Mix_FreeMusic(m);
+    for (auto& [id, c] : player.chunks)
+      if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
   if (player.renderer) SDL_DestroyRenderer(player.renderer);
   if (player.window) SDL_DestroyWindow(player.window);
   SDL_Quit();

@@ -1,6 +1,8 @@
 // An LD_PRELOAD library that records every SDL render call a program makes on
-// its window's renderer, with the pixels of every texture it creates, so that
-// zindaloo_sdl_replay can draw the same frames with SDL alone.
+// its window's renderer, with the pixels of every texture it creates, and its
+// calls to the mixer (the device, the sound files, what plays when), so that
+// zindaloo_sdl_replay can draw the same frames and play the same sound with
+// SDL alone.
 //
 //   LD_PRELOAD=libzindaloo_sdl_trace.so ZL_SDL_TRACE=out.trace program
 //
@@ -10,6 +12,7 @@
 // what the step is; the replay keeps the steps' pacing and reports per mark.
 // Calls SDL makes to itself do not pass through here; only the program's do.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -29,6 +32,8 @@ struct Tracer {
   SDL_Renderer* renderer = nullptr;  // the window's; others are not recorded
   std::unordered_map<SDL_Texture*, std::uint32_t> ids;
   std::uint32_t next_id = 1;
+  std::unordered_map<const void*, std::uint32_t> sounds;  // chunks and music
+  std::uint32_t next_sound = 1;
   bool check = false;
   const char* path = nullptr;
 
@@ -66,6 +71,10 @@ struct Tracer {
     }
   }
   bool ours(SDL_Renderer* r) const { return r && r == renderer; }
+  std::uint32_t sound(const void* s) const {
+    auto it = sounds.find(s);
+    return it == sounds.end() ? 0 : it->second;
+  }
   std::uint32_t id(SDL_Texture* t) const {
     if (!t) return 0;
     auto it = ids.find(t);
@@ -87,6 +96,21 @@ T real(const char* name) {
 template <class T>
 Tracer::Piece of(const T& v) {
   return {&v, sizeof v};
+}
+
+// The mixer calls some of its own entry points; only the program's calls, the
+// outermost, are recorded.
+thread_local int mixer_depth = 0;
+struct MixerCall {
+  MixerCall() { ++mixer_depth; }
+  ~MixerCall() { --mixer_depth; }
+  MixerCall(const MixerCall&) = delete;
+  MixerCall& operator=(const MixerCall&) = delete;
+  bool outermost() const { return mixer_depth == 1; }
+};
+
+Tracer::Piece text(const char* s) {
+  return {s, std::strlen(s) + 1};
 }
 }  // namespace
 
@@ -328,6 +352,136 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     tr.record(kPresent, {of(hash)});
   }
   real_SDL_RenderPresent(r);
+}
+
+// The mixer.
+
+int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
+  REAL(Mix_OpenAudio);
+  const MixerCall call;
+  const int r = real_Mix_OpenAudio(frequency, format, channels, chunksize);
+  if (call.outermost() && r == 0)
+    tracer().record(kAudioOpen, {of(frequency), of(format), of(channels), of(chunksize)});
+  return r;
+}
+
+int Mix_AllocateChannels(int n) {
+  REAL(Mix_AllocateChannels);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kAudioChannels, {of(n)});
+  return real_Mix_AllocateChannels(n);
+}
+
+int Mix_ReserveChannels(int n) {
+  REAL(Mix_ReserveChannels);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kAudioReserve, {of(n)});
+  return real_Mix_ReserveChannels(n);
+}
+
+Mix_Chunk* Mix_LoadWAV(const char* file) {
+  REAL(Mix_LoadWAV);
+  const MixerCall call;
+  Mix_Chunk* c = real_Mix_LoadWAV(file);
+  Tracer& tr = tracer();
+  if (call.outermost() && c && file) {
+    const std::uint32_t id = tr.next_sound++;
+    tr.sounds[c] = id;
+    tr.record(kChunkLoad, {of(id), text(file)});
+  }
+  return c;
+}
+
+Mix_Music* Mix_LoadMUS(const char* file) {
+  REAL(Mix_LoadMUS);
+  const MixerCall call;
+  Mix_Music* m = real_Mix_LoadMUS(file);
+  Tracer& tr = tracer();
+  if (call.outermost() && m && file) {
+    const std::uint32_t id = tr.next_sound++;
+    tr.sounds[m] = id;
+    tr.record(kMusicLoad, {of(id), text(file)});
+  }
+  return m;
+}
+
+int Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
+  REAL(Mix_PlayChannel);
+  const MixerCall call;
+  Tracer& tr = tracer();
+  if (call.outermost()) tr.record(kChunkPlay, {of(channel), of(tr.sound(chunk)), of(loops)});
+  return real_Mix_PlayChannel(channel, chunk, loops);
+}
+
+int Mix_PlayMusic(Mix_Music* music, int loops) {
+  REAL(Mix_PlayMusic);
+  const MixerCall call;
+  Tracer& tr = tracer();
+  if (call.outermost()) tr.record(kMusicPlay, {of(tr.sound(music)), of(loops)});
+  return real_Mix_PlayMusic(music, loops);
+}
+
+int Mix_HaltChannel(int channel) {
+  REAL(Mix_HaltChannel);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kChannelHalt, {of(channel)});
+  return real_Mix_HaltChannel(channel);
+}
+
+void Mix_Pause(int channel) {
+  REAL(Mix_Pause);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kChannelPause, {of(channel)});
+  real_Mix_Pause(channel);
+}
+
+void Mix_Resume(int channel) {
+  REAL(Mix_Resume);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kChannelResume, {of(channel)});
+  real_Mix_Resume(channel);
+}
+
+int Mix_HaltMusic(void) {
+  REAL(Mix_HaltMusic);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kMusicHalt, {});
+  return real_Mix_HaltMusic();
+}
+
+void Mix_PauseMusic(void) {
+  REAL(Mix_PauseMusic);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kMusicPause, {});
+  real_Mix_PauseMusic();
+}
+
+void Mix_ResumeMusic(void) {
+  REAL(Mix_ResumeMusic);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kMusicResume, {});
+  real_Mix_ResumeMusic();
+}
+
+int Mix_Playing(int channel) {
+  REAL(Mix_Playing);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kChannelPlaying, {of(channel)});
+  return real_Mix_Playing(channel);
+}
+
+Mix_Chunk* Mix_GetChunk(int channel) {
+  REAL(Mix_GetChunk);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kChannelChunk, {of(channel)});
+  return real_Mix_GetChunk(channel);
+}
+
+int Mix_PlayingMusic(void) {
+  REAL(Mix_PlayingMusic);
+  const MixerCall call;
+  if (call.outermost()) tracer().record(kMusicPlaying, {});
+  return real_Mix_PlayingMusic();
 }
 
 }  // extern "C"

@@ -1,8 +1,9 @@
 #pragma once
-// The record of a program's SDL render calls, as the tracing library writes it
-// and the replay reads it: a magic line, then records of one op byte, a 32-bit
-// payload length and the payload (the call's arguments as SDL got them, with
-// textures as numbers given in creation order; 0 is none or the window).
+// The record of a program's SDL render and mixer calls, as the tracing library
+// writes it and the replay reads it: a magic line, then records of one op byte,
+// a 32-bit payload length and the payload (the call's arguments as SDL got
+// them, with textures, chunks and music as numbers given in creation order; 0
+// is none or the window).
 #include <cstdint>
 #include <cstring>
 
@@ -36,6 +37,23 @@ enum Op : std::uint8_t {
   kClip,            // u8 has; SDL_Rect
   kPresent,         // u64 hash of the output's pixels before the present (0: not taken)
   kMark,            // int: what the traced program says its next step is (-1: nothing)
+  // The mixer: the device, the sounds loaded from files, what plays and stops.
+  kAudioOpen,       // int frequency; u16 format; int channels, chunk size
+  kAudioChannels,   // int n (Mix_AllocateChannels)
+  kAudioReserve,    // int n (Mix_ReserveChannels)
+  kChunkLoad,       // u32 id; path '\0' (Mix_LoadWAV)
+  kMusicLoad,       // u32 id; path '\0' (Mix_LoadMUS)
+  kChunkPlay,       // int channel; u32 id; int loops (Mix_PlayChannel)
+  kMusicPlay,       // u32 id; int loops (Mix_PlayMusic)
+  kChannelHalt,     // int channel
+  kChannelPause,    // int channel
+  kChannelResume,   // int channel
+  kMusicHalt,       // -
+  kMusicPause,      // -
+  kMusicResume,     // -
+  kChannelPlaying,  // int channel (Mix_Playing, a query the program made)
+  kChannelChunk,    // int channel (Mix_GetChunk, a query)
+  kMusicPlaying,    // - (Mix_PlayingMusic, a query)
 };
 
 // A pointer argument as stored: a flag, then the value (zeros when null).

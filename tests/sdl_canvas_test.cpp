@@ -292,6 +292,21 @@ TEST(SdlCanvasTest, FramesAreComparedAsTheyWillBeDrawn) {
       {"a sprite moving a pixel a step",
        [](Draw& d, int i) { d.sprite(Spr::sCoin, 0, 20 + i, 32); }, 10},
       {"a frame counter growing by 1", [](Draw& d, int i) { d.sprite(Spr::sCoin, i, 32, 32); }, 10},
+      // What lands wholly outside the canvas changes no pixel; what reaches into it does.
+      {"a coin turning out of sight above",
+       [](Draw& d, int i) { d.sprite(Spr::sCoin, i, 32, -4000); }, 1},
+      {"a coin turning astride the left edge",
+       [](Draw& d, int i) { d.sprite(Spr::sCoin, i, 0, 32); }, 10},
+      {"a part turning out of sight to the right",
+       [](Draw& d, int i) { d.sprite_part(Spr::sCoin, i, 0, 0, 16, 16, 64, 10); }, 1},
+      {"a veil fading out of sight below",
+       [](Draw& d, int i) { d.rect(0, 64, 64, 128, kPureWhite, 0.2 + 0.1 * i); }, 1},
+      {"a count changing out of sight below",
+       [](Draw& d, int i) {
+         d.set_font(Font::fntText);
+         d.text(10, 400, std::to_string(i));
+       },
+       1},
   };
   auto canvas = SdlCanvas::offscreen(test::assets(), 64, 64);
   ASSERT_TRUE(canvas);

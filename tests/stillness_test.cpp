@@ -27,6 +27,9 @@ TEST(Stillness, APausedRoundStandsStillUntilInputAndTheReadyScreenNever) {
   EXPECT_EQ(most_quiet(t, still, 120), 0);
 
   ASSERT_TRUE(t.pause_a_running_round());
+  // The keys that paused came as input, as in the window's loop: the checks,
+  // spaced out over the moving ready screen, start again close together.
+  still.input();
   EXPECT_GT(most_quiet(t, still, 90), 1000) << "nothing but polls is due while paused";
 
   // What arrives is looked at afresh: no steps may wait until the world is seen still again.

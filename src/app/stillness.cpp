@@ -39,9 +39,15 @@ void Stillness::forget() {
   polls_.clear();
 }
 
+void Stillness::woken() {
+  forget();
+  rest_len_ = kRest;
+  rest_ = std::min(rest_, kRest);
+}
+
 long Stillness::quiet_steps(Game& g, bool input) {
   const std::uint64_t now = g.engine.frame_index();
-  if (input || g.engine.has_events()) forget();
+  if (input || g.engine.has_events()) woken();
   if (now < still_until_) return static_cast<long>(still_until_ - now);
   if (rest_ > 0) {
     --rest_;
@@ -67,7 +73,8 @@ long Stillness::quiet_steps(Game& g, bool input) {
   const bool still = compared && state == state_ && g.rng == rng_;
   if (compared && !still) {
     forget();
-    rest_ = kRest;
+    rest_ = rest_len_;
+    rest_len_ = std::min(2 * rest_len_, kMaxRest);
     return 0;
   }
   if (still)

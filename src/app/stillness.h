@@ -18,17 +18,22 @@ class Stillness {
  public:
   static constexpr long kForever = 1L << 30;  // steps; long is 32 bits on some targets
   // Steps to let pass after a check found the world moving: two dumps cost more than a step.
+  // Each check in a row that finds it moving doubles the wait, up to kMaxRest; input
+  // starts it again from kRest.
   static constexpr long kRest = 30;
+  static constexpr long kMaxRest = 240;
 
   // Called after a step whose frame repeated the last one drawn: how many of
   // the next steps may run late, together (0: the next one runs on time).
   // input: something arrived since the last call, which may have moved things.
   long quiet_steps(Game& g, bool input);
   // Input came another way (a script, the bot): look at the world afresh.
-  void input() { forget(); }
+  void input() { woken(); }
 
  private:
   void forget();
+  // Input came: what was learnt is forgotten, and checks come close together again.
+  void woken();
   using TimerKey = std::pair<std::uint64_t, int>;  // an object's serial, a timer index
   Json state_;                                     // after the step checked last
   Random rng_;
@@ -42,6 +47,7 @@ class Stillness {
   bool have_motion_ = false;
   std::uint64_t still_until_ = 0;  // nothing changes before the engine reaches this frame
   long rest_ = 0;
+  long rest_len_ = kRest;  // the next rest
 };
 
 }  // namespace zl

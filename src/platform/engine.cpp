@@ -67,8 +67,10 @@ void Engine::fire_timers() {
 
 void Engine::run_updates() {
   std::vector<Object*> order = live();
-  std::stable_sort(order.begin(), order.end(),
-                   [](Object* a, Object* b) { return a->update_rank() < b->update_rank(); });
+  // Usually in order already; sorting costs a buffer every frame.
+  const auto by_rank = [](Object* a, Object* b) { return a->update_rank() < b->update_rank(); };
+  if (!std::is_sorted(order.begin(), order.end(), by_rank))
+    std::stable_sort(order.begin(), order.end(), by_rank);
   for (Object* o : order)
     if (o->alive()) o->update(game_);
 }
@@ -85,8 +87,9 @@ void Engine::run_motion() {
 // Back to front: larger depth first, then creation order.
 std::vector<Object*> Engine::draw_order() const {
   std::vector<Object*> order = live();
-  std::stable_sort(order.begin(), order.end(),
-                   [](Object* a, Object* b) { return a->depth > b->depth; });
+  const auto by_depth = [](Object* a, Object* b) { return a->depth > b->depth; };
+  if (!std::is_sorted(order.begin(), order.end(), by_depth))
+    std::stable_sort(order.begin(), order.end(), by_depth);
   return order;
 }
 

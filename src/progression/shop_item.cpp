@@ -114,8 +114,21 @@ void oUnlock::draw(const Game& g) const {
     }
     d.set_halign(HAlign::Right);
     d.set_colour(ink);
-    d.text(W - 32, yd + 2, cutoff(d, W, name, unlocked == 1));
+    d.text(W - 32, yd + 2, shown_name(d, W));
   }
+}
+
+const std::string& oUnlock::shown_name(Draw& d, double view_w) const {
+  Shown& s = shown_;
+  const Font f = d.style().font;
+  if (s.name != name || s.font != f || s.width != view_w || s.unlocked != (unlocked == 1)) {
+    s.cut = cutoff(d, view_w, name, unlocked == 1);
+    s.name = name;
+    s.font = f;
+    s.width = view_w;
+    s.unlocked = unlocked == 1;
+  }
+  return s.cut;
 }
 
 // Each piece of the preview goes down twice: first a faint grey copy 4 px

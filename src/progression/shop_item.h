@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/colour.h"
+#include "platform/draw.h"
 #include "platform/object.h"
 
 namespace zl {
@@ -41,6 +43,16 @@ class oUnlock : public Object {
   void draw_preview(const Game& g, double y) const;
   bool tapped(Game& g) const;
   void tap(Game& g);
+  // The name as shown, cut to fit (measuring it costs more than the rest of
+  // the row), and what it was cut for: the name, the font, the view's width.
+  struct Shown {
+    std::string name, cut;
+    Font font = Font::Count;
+    double width = -1;
+    bool unlocked = false;
+  };
+  mutable Shown shown_;
+  const std::string& shown_name(Draw& d, double view_w) const;
 };
 
 // Re-evaluate every item row next frame, after an equip or a purchase.

@@ -167,8 +167,19 @@ void oRope::draw(const Game& g) const {
 void oRope::draw_rope(const Game& g) const {
   if (mode_rule(g.s.mode).fading && rle(vis, 0)) return;
   const Colour c = merge_colour(kPureWhite, kShadowGrey, darken / 5);
-  draw_path_sprite(g, rope, 0, 0, 8, Spr::sRope, g.s.active_rope, 1, 1, c, std::min(vis, 1.0), 20,
-                   false);
+  const double alpha = std::min(vis, 1.0);
+  const std::vector<Point>& pts = rope.points();
+  const bool same =
+      strip_.colour == c && strip_.alpha == alpha &&
+      std::equal(pts.begin(), pts.end(), strip_.points.begin(), strip_.points.end(),
+                 [](const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; });
+  if (!same) {
+    path_strip(g, rope, 0, 0, 8, Spr::sRope, 1, 1, c, alpha, 20, false, strip_.vertices);
+    strip_.points = pts;
+    strip_.colour = c;
+    strip_.alpha = alpha;
+  }
+  g.draw().strip(Spr::sRope, g.s.active_rope, strip_.vertices, true);
 }
 
 void oRope::draw_knobs(const Game& g) const {
@@ -197,12 +208,12 @@ void oRope::dump(Json& j) const {
   j["rope"] = pts;
 }
 
-void draw_path_sprite(const Game& g, const Path& path, double xoff, double yoff, double width,
-                      Spr sprite, double frame, double repeat_along, double repeat_across,
-                      Colour colour, double alpha, int segments_per_point, bool tiled) {
+void path_strip(const Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
+                double repeat_along, double repeat_across, Colour colour, double alpha,
+                int segments_per_point, bool tiled, std::vector<StripVertex>& v) {
   const int segments = path.count() * std::max(1, segments_per_point);
   const double spw = path.length() / g.assets.sprite(sprite).w;
-  std::vector<StripVertex> v;
+  v.clear();
   v.reserve(2 * (segments + 1));
   double dir = 0;
   for (int i = 0; i <= segments; ++i) {
@@ -219,7 +230,6 @@ void draw_path_sprite(const Game& g, const Path& path, double xoff, double yoff,
     v.push_back(
         {px + lengthdir_x(hw, dir + 90), py + lengthdir_y(hw, dir + 90), u, 0, colour, alpha});
   }
-  g.draw().strip(sprite, frame, v, true);
 }
 
 }  // namespace zl

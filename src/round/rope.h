@@ -1,8 +1,11 @@
 #pragma once
 // oRope: the rope swinging round the jumper. Only the curve's middle point
 // moves, up and down between two limits; each bottom pass tests the jumper.
+#include <vector>
+
 #include "platform/assets.h"
 #include "platform/colour.h"
+#include "platform/draw.h"
 #include "platform/object.h"
 #include "platform/path.h"
 
@@ -38,6 +41,15 @@ class oRope : public Object {
   void bottom_pass(Game& g);
   void draw_rope(const Game& g) const;
   void draw_knobs(const Game& g) const;
+  // The strip last drawn and what it was made from: a rope at rest is drawn
+  // every frame from the same points, and laying the strip out is dear.
+  struct Strip {
+    std::vector<Point> points;
+    Colour colour;
+    double alpha = -1;
+    std::vector<StripVertex> vertices;
+  };
+  mutable Strip strip_;
 };
 
 // One swing step of a rope's middle point: it moves by the speed, or turns in
@@ -45,9 +57,9 @@ class oRope : public Object {
 enum class RopeTurn { None, Top, Bottom };
 RopeTurn swing_step(double& rope_y, int& up, double speed, double limit_top, double limit_bottom);
 
-// A strip textured with a sprite frame along a curve.
-void draw_path_sprite(const Game& g, const Path& path, double xoff, double yoff, double width,
-                      Spr sprite, double frame, double repeat_along, double repeat_across,
-                      Colour colour, double alpha, int segments_per_point, bool tiled);
+// The vertices of a strip textured with a sprite along a curve (into v).
+void path_strip(const Game& g, const Path& path, double xoff, double yoff, double width, Spr sprite,
+                double repeat_along, double repeat_across, Colour colour, double alpha,
+                int segments_per_point, bool tiled, std::vector<StripVertex>& v);
 
 }  // namespace zl

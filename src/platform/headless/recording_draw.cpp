@@ -90,6 +90,8 @@ void RecordingDraw::text_shadowed(double x, double y, const std::string& text, C
 
 double RecordingDraw::text_width(const std::string& text) {
   const Font f = style().font;
+  // One line (the usual case, measured many times a frame) needs no layout.
+  if (text.find('#') == std::string::npos) return measure_(f, text);
   double widest = 0;
   for (const auto& line :
        layout_lines(text, -1, [&](const std::string& l) { return measure_(f, l); }))

@@ -729,6 +729,14 @@ void SdlApp::run(InputState& input, const std::function<bool(bool)>& step, long 
         if (owed > 0) m.present();
         if (woke) m.handle(e, input);
         if (!go || (max_frames > 0 && stepped >= max_frames)) break;
+      } else {
+        // Sleep until the next step here rather than after another look at
+        // the event queue: the loop then reads the queue once a step.
+        const Uint64 t = SDL_GetPerformanceCounter();
+        acc += static_cast<double>(t - last) / freq;
+        last = t;
+        const double wait_ms = (kStep - slack - acc) * 1000.0;
+        if (wait_ms >= 1) SDL_Delay(static_cast<Uint32>(std::ceil(wait_ms)));
       }
     } else {
       const double wait_ms = (kStep - slack - acc) * 1000.0;

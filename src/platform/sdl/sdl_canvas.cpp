@@ -623,12 +623,22 @@ void SdlCanvas::as_drawn(DrawCall& c) {
     c.sprite = Spr::sPlayer;
     c.frame = c.x = c.y = c.w = c.h = c.left = c.top = c.angle = 0;
     c.xscale = c.yscale = 1;
+    c.radius = 0;
+    c.line_sep = c.wrap_width = -1;
     c.colour = {};
+    c.alpha = 0;
+    c.style = {};
     c.view = {};
+    c.repeat = false;
     c.text.clear();
     c.vertices.clear();
   };
   const auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
+  // A box wholly outside the port (the clip) leaves every pixel as it was: a
+  // coin turning in a row scrolled out of sight does not make a frame new.
+  const auto unseen = [&m](double x, double y, double w, double h) {
+    return x >= m.port.w || y >= m.port.h || x + w <= 0 || y + h <= 0;
+  };
   const SpriteInfo& info = m.assets.sprite(c.sprite);
   switch (c.kind) {
     case DrawCall::Kind::Sprite: {
@@ -638,6 +648,7 @@ void SdlCanvas::as_drawn(DrawCall& c) {
       const auto [ox, oy, dx, dy, dw, dh] =
           sprite_box(info, c.x, c.y, c.xscale, c.yscale, c.view, m.scale);
       const SDL_FRect d = snapped(dx, dy, dx + dw, dy + dh);
+      if (unseen(d.x, d.y, d.w, d.h)) return nothing();
       c.x = d.x, c.y = d.y, c.w = d.w, c.h = d.h;
       c.xscale = sign(c.xscale), c.yscale = sign(c.yscale), c.angle = 0;
       c.view = {};
@@ -650,7 +661,8 @@ void SdlCanvas::as_drawn(DrawCall& c) {
       const FramePlace at = frame_place(info, c.frame);
       if (c.alpha == 0 || c.xscale == 0 || c.yscale == 0 ||
           !part_place(info, at.src, c.left, c.top, c.w, c.h, c.x, c.y, c.xscale, c.yscale, c.view,
-                      m.scale, src, dst))
+                      m.scale, src, dst) ||
+          unseen(dst.x, dst.y, dst.w, dst.h))
         return nothing();
       // The copied part and where it goes, flips kept.
       c.left = src.x, c.top = src.y, c.w = src.w, c.h = src.h;
@@ -665,7 +677,7 @@ void SdlCanvas::as_drawn(DrawCall& c) {
       return;
     case DrawCall::Kind::Rect: {
       const SDL_FRect r = rect_box(c.x, c.y, c.w, c.h, c.view, m.scale);
-      if (c.alpha == 0 || r.w <= 0 || r.h <= 0) return nothing();
+      if (c.alpha == 0 || r.w <= 0 || r.h <= 0 || unseen(r.x, r.y, r.w, r.h)) return nothing();
       c.x = r.x, c.y = r.y, c.w = r.x + r.w, c.h = r.y + r.h;
       c.view = {};
       return;
@@ -685,10 +697,12 @@ void SdlCanvas::as_drawn(DrawCall& c) {
               (c.y - c.view.y) * m.scale, m.placed);
       c.vertices.clear();
       for (const Placed& p : m.placed) {
+        if (unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
         StripVertex v;
         v.x = p.x, v.y = p.y;
         c.vertices.push_back(v);
       }
+      if (c.vertices.empty()) return nothing();
       c.x = c.y = 0;
       c.view = {};
       return;
@@ -1042,6 +1056,7 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
 double SdlCanvas::text_width(const std::string& str) {
   const FontMetrics& fm = *impl_->layout_fonts;
   const Font f = style().font;
+  if (str.find('#') == std::string::npos) return fm.width(f, str);
   double widest = 0;
   for (const std::string& line : impl_->layout(f, str, -1))
     widest = std::max(widest, fm.width(f, line));

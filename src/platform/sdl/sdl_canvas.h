@@ -46,7 +46,8 @@ class SdlCanvas : public Draw {
   // nothing has been left out since the budget began or ended.
   bool ready(const std::vector<DrawCall>& calls);
   // Rewrites a recorded call as this canvas will draw it (see DeferredDraw):
-  // the frame index shown, snapped boxes in output pixels, where text lines land.
+  // the frame index shown, snapped boxes in output pixels, where text lines land;
+  // what lands wholly outside the port draws nothing.
   void as_drawn(DrawCall& call);
 
   void begin_frame() override;
