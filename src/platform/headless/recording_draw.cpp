@@ -99,21 +99,27 @@ double RecordingDraw::text_width(const std::string& text) {
   return widest;
 }
 
+std::size_t RecordingDraw::replay_text(const std::vector<DrawCall>& list, std::size_t i, Draw& t) {
+  const DrawCall& c = list[i];
+  if (c.group > 0 && i + c.group <= list.size()) {
+    const DrawCall& own = list[i + c.group - 1];
+    std::vector<TextOffset> offsets;
+    for (std::size_t j = i; j + 1 < i + c.group; ++j)
+      offsets.push_back({list[j].x - own.x, list[j].y - own.y});
+    t.set_style(own.style);
+    t.text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale, own.line_sep,
+                    own.wrap_width);
+    return c.group;
+  }
+  t.set_style(c.style);
+  t.text(c.x, c.y, c.text, c.xscale, c.yscale, c.angle, c.line_sep, c.wrap_width);
+  return 1;
+}
+
 void RecordingDraw::replay_calls(const std::vector<DrawCall>& list, Draw& t) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const DrawCall& c = list[i];
     t.set_view(c.view);
-    if (c.kind == DrawCall::Kind::Text && c.group > 0 && i + c.group <= list.size()) {
-      const DrawCall& own = list[i + c.group - 1];
-      std::vector<TextOffset> offsets;
-      for (std::size_t j = i; j + 1 < i + c.group; ++j)
-        offsets.push_back({list[j].x - own.x, list[j].y - own.y});
-      t.set_style(own.style);
-      t.text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale,
-                      own.line_sep, own.wrap_width);
-      i += c.group - 1;
-      continue;
-    }
     switch (c.kind) {
       case DrawCall::Kind::Sprite:
         t.sprite(c.sprite, c.frame, c.x, c.y, c.xscale, c.yscale, c.angle, c.colour, c.alpha);
@@ -132,8 +138,7 @@ void RecordingDraw::replay_calls(const std::vector<DrawCall>& list, Draw& t) {
         t.round_rect(c.x, c.y, c.w, c.h, c.radius, c.colour, c.alpha);
         break;
       case DrawCall::Kind::Text:
-        t.set_style(c.style);
-        t.text(c.x, c.y, c.text, c.xscale, c.yscale, c.angle, c.line_sep, c.wrap_width);
+        i += replay_text(list, i, t) - 1;
         break;
       case DrawCall::Kind::Strip:
         t.strip(c.sprite, c.frame, c.vertices, c.repeat);

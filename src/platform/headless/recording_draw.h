@@ -37,6 +37,8 @@ class RecordingDraw : public Draw {
   // Draws the recorded frame again onto another canvas.
   void replay(Draw& target) const { replay_calls(calls_, target); }
   static void replay_calls(const std::vector<DrawCall>& calls, Draw& target);
+  // Replays the text call at i, a text_shadowed block whole; returns the calls it took.
+  static std::size_t replay_text(const std::vector<DrawCall>& calls, std::size_t i, Draw& target);
 
   void begin_frame() override;
   void end_frame() override {}

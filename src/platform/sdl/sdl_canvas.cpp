@@ -543,23 +543,10 @@ bool SdlCanvas::ready(const std::vector<DrawCall>& calls) {
       m.frame(c.sprite, c.frame);
     } else if (c.kind == DrawCall::Kind::Text) {
       // What a text renders and merges while drawing (outlines, shadow
-      // blocks, scaled lines) is made now; nothing is drawn. A group is a
-      // text_shadowed block (as RecordingDraw replays it).
+      // blocks, scaled lines) is made now; nothing is drawn.
       m.dry = true;
       set_view(c.view);
-      if (c.group > 0 && i + c.group <= calls.size()) {
-        const DrawCall& own = calls[i + c.group - 1];
-        std::vector<TextOffset> offsets;
-        for (std::size_t j = i; j + 1 < i + c.group; ++j)
-          offsets.push_back({calls[j].x - own.x, calls[j].y - own.y});
-        set_style(own.style);
-        text_shadowed(own.x, own.y, own.text, c.colour, offsets, own.xscale, own.yscale,
-                      own.line_sep, own.wrap_width);
-        i += c.group - 1;
-      } else {
-        set_style(c.style);
-        text(c.x, c.y, c.text, c.xscale, c.yscale, c.angle, c.line_sep, c.wrap_width);
-      }
+      i += RecordingDraw::replay_text(calls, i, *this) - 1;
       m.dry = false;
     }
   }
