@@ -245,8 +245,7 @@ struct SdlCanvas::Impl {
     LineTexture lt;
     lt.w = bx1 - bx;
     lt.h = by1 - by;
-    lt.texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lt.w, lt.h);
+    lt.texture = SDL_CreateTexture(renderer, text_format(), SDL_TEXTUREACCESS_TARGET, lt.w, lt.h);
     if (lt.texture && SDL_SetRenderTarget(renderer, lt.texture) == 0) {
       SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 0);
@@ -263,6 +262,22 @@ struct SdlCanvas::Impl {
     }
     apply_port();
     return blocks.insert(key, lt);
+  }
+
+  // What texts become. On a GPU the format the image loader gives sheets with
+  // alpha, so that one shader draws sprites and texts alike: each shader, and
+  // each way of drawing with it, is one more pipeline for the driver to make
+  // (in a browser, a long wait at the first frame that uses it). The software
+  // renderer blits its own format fastest.
+  Uint32 text_format() const {
+    return software ? Uint32{SDL_PIXELFORMAT_ARGB8888} : Uint32{SDL_PIXELFORMAT_RGBA32};
+  }
+
+  // Opaque fills skip blending on the software renderer (much cheaper there).
+  // A GPU blends an opaque colour to the same pixels as fast, and draws every
+  // fill one way (one pipeline fewer to make, see text_format).
+  SDL_BlendMode fill_blend(std::uint8_t a) const {
+    return software && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   }
 
   // Whether a first-use load may run now, within the budget.
@@ -372,6 +387,11 @@ struct SdlCanvas::Impl {
     LineTexture lt;
     if (!ttf || text.empty()) return lt;
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (s->format->format != text_format())
+        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, text_format(), 0)) {
+          SDL_FreeSurface(s);
+          s = conv;
+        }
       lt.texture = SDL_CreateTextureFromSurface(renderer, s);
       lt.w = s->w;
       lt.h = s->h;
@@ -788,8 +808,7 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
       return;
     }
   }
-  // Solid fills skip blending (much cheaper on the software renderer).
-  SDL_SetRenderDrawBlendMode(m.renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(m.renderer, m.fill_blend(a));
   SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, a);
   SDL_RenderFillRectF(m.renderer, &r);
 }
@@ -807,7 +826,7 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
     return;
   }
   const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
-  SDL_SetRenderDrawBlendMode(m.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(m.renderer, m.fill_blend(col.a));
   SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
   const double cx[4] = {l + w - r, l + r, l + r, l + w - r};
   const double cy[4] = {t + h - r, t + h - r, t + r, t + r};

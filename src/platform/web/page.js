@@ -186,6 +186,7 @@
   // The game starts in pieces, a frame each: the bar stays up until its first frame shows.
   Module.zlShown = function () {
     byId('loading').hidden = true;
+    Module.canvas.classList.remove('zl-unshown');
   };
   Module.zlCannotStart = function () {
     problem('The game could not start in this browser. Try an up-to-date browser, or reload the page.');
