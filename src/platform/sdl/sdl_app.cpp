@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/deferred_draw.h"
+#include "platform/sdl/gpu_warm_up.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_dialogs.h"
@@ -524,8 +525,15 @@ std::string SdlApp::open_window(const ScreenFit& fit, const std::string& title) 
   }
   if (!m.renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0)
-    m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  const bool known = SDL_GetRendererInfo(m.renderer, &info) == 0;
+  if (known) m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#ifdef __EMSCRIPTEN__
+  // SDL's shaders for the GPU, a piece each, under the loading screen.
+  if (known && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+    auto warm = std::make_shared<GpuWarmUp>(m.renderer);
+    for (int i = 0; i < GpuWarmUp::kSteps; ++i) then([warm] { warm->step(); });
+  }
+#endif
   return "";
 }
 
