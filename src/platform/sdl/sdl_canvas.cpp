@@ -161,7 +161,8 @@ struct SdlCanvas::Impl {
   Port port;
   double scale = 1;
   Uint32 opaque_format = SDL_PIXELFORMAT_UNKNOWN;  // what opaque sheets become at load
-  bool software = true;  // the renderer draws in plain code (not on a GPU)
+  bool software = true;     // the renderer draws in plain code (not on a GPU)
+  bool takes_rgba = false;  // it has textures of the image loader's format
   // The load budget (0: none), whether a load has run under it, whether one was left out.
   Uint64 deadline = 0;
   bool loaded_one = false, left_out = false;
@@ -270,7 +271,8 @@ struct SdlCanvas::Impl {
   // (in a browser, a long wait at the first frame that uses it). The software
   // renderer blits its own format fastest.
   Uint32 text_format() const {
-    return software ? Uint32{SDL_PIXELFORMAT_ARGB8888} : Uint32{SDL_PIXELFORMAT_RGBA32};
+    return !software && takes_rgba ? Uint32{SDL_PIXELFORMAT_RGBA32}
+                                   : Uint32{SDL_PIXELFORMAT_ARGB8888};
   }
 
   // Opaque fills skip blending on the software renderer (much cheaper there).
@@ -504,8 +506,11 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_
   Uint32 output = SDL_PIXELFORMAT_ARGB8888;
   if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
   impl_->pick_opaque_format(output);
-  if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer, &info) == 0)
+  if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer, &info) == 0) {
     impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) impl_->takes_rgba = true;
+  }
   impl_->set_port(port);
 }
 
