@@ -18,6 +18,11 @@
 // medians; ratios are taken pair by pair, then the median.
 //
 //   zindaloo_render_bench --game        one run of the game, figures per screen
+//
+// With ZL_BENCH_TIMES=1 a --game run also prints, on standard error, when each
+// screen starts and ends on the monotonic clock, for a profile of one screen:
+//   perf record -k CLOCK_MONOTONIC -g zindaloo_render_bench --game, then
+//   perf report --time START,END
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -55,6 +60,12 @@ const char* const kScreenNames[kScreens] = {"ready",     "round (two ropes, bot)
 // Screens that stand still (the rest only move) are held to the deduplicated floor.
 constexpr bool kStill[kScreens] = {true, false, true, false, false, true};
 constexpr long kFrames = 240;  // measured per screen
+
+double monotonic_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double cpu_seconds() {
   timespec t{};
@@ -225,6 +236,8 @@ void run_game(const AssetTable& assets, Figures& fig) {
   Bot bot;
   Script script;
   Screen last = kNone;
+  const char* times = std::getenv("ZL_BENCH_TIMES");
+  const bool tell_times = times && *times && *times != '0';
   double cpu0 = 0;
   // As the game's own loop: a still world sleeps until the script moves.
   Stillness still;
@@ -242,6 +255,12 @@ void run_game(const AssetTable& assets, Figures& fig) {
           ++fig.frames[s];
         }
         cpu0 = cpu;
+        if (tell_times && s != last) {
+          if (last != kNone)
+            std::fprintf(stderr, "end %s %.6f\n", kScreenNames[last], monotonic_seconds());
+          if (s != kNone)
+            std::fprintf(stderr, "start %s %.6f\n", kScreenNames[s], monotonic_seconds());
+        }
         last = s;
         const long drawn = frames ? frames->drawn() : 0;
         g.engine.step(shown);
