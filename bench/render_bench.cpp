@@ -18,6 +18,11 @@
 // medians; ratios are taken pair by pair, then the median.
 //
 //   zindaloo_render_bench --game        one run of the game, figures per screen
+//   zindaloo_render_bench --steps [N]   the steps alone, without a window: the
+//                                       same script, each frame recorded and
+//                                       compared with the last as the window's
+//                                       loop does, onto a recording; CPU per step
+//                                       per screen, the median of N runs (5)
 //
 // With ZL_BENCH_TIMES=1 a --game run also prints, on standard error, when each
 // screen starts and ends on the monotonic clock, for a profile of one screen:
@@ -44,7 +49,9 @@
 #include "dummy_audio.h"
 #include "headless_game.h"
 #include "platform/deferred_draw.h"
+#include "platform/sdl/font_metrics.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "progression/shop.h"
 #include "round/start_game.h"
 #include "screens/lose.h"
@@ -64,6 +71,12 @@ constexpr long kFrames = 240;  // measured per screen
 double monotonic_seconds() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -270,6 +283,77 @@ void run_game(const AssetTable& assets, Figures& fig) {
       -1);
 }
 
+// The same script without SDL: what a step costs the game before anything is
+// drawn, presented or waited for (the logic, the recording, the comparison with
+// the last frame, the look at whether the world stands still).
+void run_steps(const AssetTable& assets, Figures& fig) {
+  FontMetrics metrics(assets);
+  RecordingDraw target([&](Font f, const std::string& s) { return metrics.width(f, s); });
+  // Frames compared as a canvas of the window's size draws them, as in the window.
+  const std::unique_ptr<SdlCanvas> canvas = SdlCanvas::offscreen(assets, 640, 960);
+  if (!canvas) {
+    std::fprintf(stderr, "render bench: no offscreen canvas\n");
+    std::exit(1);
+  }
+  DeferredDraw frames(target, [&](DrawCall& call) { canvas->as_drawn(call); });
+  HeadlessAudio audio;
+  HeadlessBrowser browser;
+  HeadlessDialogs dialogs;
+  HeadlessScreenshots shots{nullptr};
+  auto ini = make_file_save_store();
+  Game g(PlatformKind::Desktop, {&frames, &audio, &browser, &dialogs, &shots, ini.get()}, assets);
+  const bench::SaveDir save(kSave);
+  g.seed = 1;
+  g.save_dir = save.path;
+  prepare(g);
+  start_game(g);
+  Bot bot;
+  Script script;
+  Stillness still;
+  while (!script.done()) {
+    if (script.quiet() == 0) still.input();
+    const Screen s = script.before_step(g, bot);
+    const long drawn = frames.drawn();
+    const double cpu = thread_cpu_seconds();
+    g.engine.step(true);
+    if (frames.last_repeated()) still.quiet_steps(g, false);
+    if (s != kNone) {
+      fig.cpu_ms[s] += (thread_cpu_seconds() - cpu) * 1000;
+      ++fig.frames[s];
+      fig.drawn[s] += frames.drawn() - drawn;
+    }
+    g.input.end_frame();
+    audio.tick();
+  }
+}
+
+int report_steps(int runs) {
+  const AssetTable assets = bench::source_assets();
+  std::array<std::vector<double>, kScreens> us;
+  Figures last;
+  for (int i = 0; i < runs; ++i) {
+    Figures fig;
+    run_steps(assets, fig);
+    for (int s = 0; s < kScreens; ++s)
+      if (fig.frames[s] > 0)
+        us[s].push_back(fig.cpu_ms[s] * 1000 / static_cast<double>(fig.frames[s]));
+    last = fig;
+  }
+  std::printf("the steps alone, no window: CPU us per step, median of %d runs (min-max)\n", runs);
+  std::printf("%-24s %8s %10s %17s\n", "screen", "new", "us/step", "spread");
+  for (int s = 0; s < kScreens; ++s) {
+    std::vector<double> v = us[s];
+    std::sort(v.begin(), v.end());
+    if (v.empty()) continue;
+    const double mid = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    char frames[32];
+    std::snprintf(frames, sizeof frames, "%ld/%ld", last.drawn[s], last.frames[s]);
+    std::printf("%-24s %8s %10.2f %8.2f-%-8.2f\n", kScreenNames[s], frames, mid, v.front(),
+                v.back());
+  }
+  return 0;
+}
+
 // One run's figures per screen (or per mark, from the replay).
 struct Run {
   std::array<double, kScreens> ms{};
@@ -408,6 +492,8 @@ int main(int argc, char** argv) {
                   fig.frames[s], fig.drawn[s]);
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--steps")
+    return report_steps(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   return orchestrate(rounds);
 }
