@@ -18,6 +18,16 @@
 // medians; ratios are taken pair by pair, then the median.
 //
 //   zindaloo_render_bench --game        one run of the game, figures per screen
+//   zindaloo_render_bench --steps [N]   the steps alone, without a window: the
+//                                       same script, each frame recorded and
+//                                       compared with the last as the window's
+//                                       loop does, onto a recording; CPU per step
+//                                       per screen, the median of N runs (5)
+//
+// With ZL_BENCH_TIMES=1 a --game run also prints, on standard error, when each
+// screen starts and ends on the monotonic clock, for a profile of one screen:
+//   perf record -k CLOCK_MONOTONIC -g zindaloo_render_bench --game, then
+//   perf report --time START,END
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -39,7 +49,9 @@
 #include "dummy_audio.h"
 #include "headless_game.h"
 #include "platform/deferred_draw.h"
+#include "platform/sdl/font_metrics.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "progression/shop.h"
 #include "round/start_game.h"
 #include "screens/lose.h"
@@ -55,6 +67,18 @@ const char* const kScreenNames[kScreens] = {"ready",     "round (two ropes, bot)
 // Screens that stand still (the rest only move) are held to the deduplicated floor.
 constexpr bool kStill[kScreens] = {true, false, true, false, false, true};
 constexpr long kFrames = 240;  // measured per screen
+
+double monotonic_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double cpu_seconds() {
   timespec t{};
@@ -225,6 +249,8 @@ void run_game(const AssetTable& assets, Figures& fig) {
   Bot bot;
   Script script;
   Screen last = kNone;
+  const char* times = std::getenv("ZL_BENCH_TIMES");
+  const bool tell_times = times && *times && *times != '0';
   double cpu0 = 0;
   // As the game's own loop: a still world sleeps until the script moves.
   Stillness still;
@@ -242,6 +268,12 @@ void run_game(const AssetTable& assets, Figures& fig) {
           ++fig.frames[s];
         }
         cpu0 = cpu;
+        if (tell_times && s != last) {
+          if (last != kNone)
+            std::fprintf(stderr, "end %s %.6f\n", kScreenNames[last], monotonic_seconds());
+          if (s != kNone)
+            std::fprintf(stderr, "start %s %.6f\n", kScreenNames[s], monotonic_seconds());
+        }
         last = s;
         const long drawn = frames ? frames->drawn() : 0;
         g.engine.step(shown);
@@ -249,6 +281,77 @@ void run_game(const AssetTable& assets, Figures& fig) {
         return !script.done();
       },
       -1);
+}
+
+// The same script without SDL: what a step costs the game before anything is
+// drawn, presented or waited for (the logic, the recording, the comparison with
+// the last frame, the look at whether the world stands still).
+void run_steps(const AssetTable& assets, Figures& fig) {
+  FontMetrics metrics(assets);
+  RecordingDraw target([&](Font f, const std::string& s) { return metrics.width(f, s); });
+  // Frames compared as a canvas of the window's size draws them, as in the window.
+  const std::unique_ptr<SdlCanvas> canvas = SdlCanvas::offscreen(assets, 640, 960);
+  if (!canvas) {
+    std::fprintf(stderr, "render bench: no offscreen canvas\n");
+    std::exit(1);
+  }
+  DeferredDraw frames(target, [&](DrawCall& call) { canvas->as_drawn(call); });
+  HeadlessAudio audio;
+  HeadlessBrowser browser;
+  HeadlessDialogs dialogs;
+  HeadlessScreenshots shots{nullptr};
+  auto ini = make_file_save_store();
+  Game g(PlatformKind::Desktop, {&frames, &audio, &browser, &dialogs, &shots, ini.get()}, assets);
+  const bench::SaveDir save(kSave);
+  g.seed = 1;
+  g.save_dir = save.path;
+  prepare(g);
+  start_game(g);
+  Bot bot;
+  Script script;
+  Stillness still;
+  while (!script.done()) {
+    if (script.quiet() == 0) still.input();
+    const Screen s = script.before_step(g, bot);
+    const long drawn = frames.drawn();
+    const double cpu = thread_cpu_seconds();
+    g.engine.step(true);
+    if (frames.last_repeated()) still.quiet_steps(g, false);
+    if (s != kNone) {
+      fig.cpu_ms[s] += (thread_cpu_seconds() - cpu) * 1000;
+      ++fig.frames[s];
+      fig.drawn[s] += frames.drawn() - drawn;
+    }
+    g.input.end_frame();
+    audio.tick();
+  }
+}
+
+int report_steps(int runs) {
+  const AssetTable assets = bench::source_assets();
+  std::array<std::vector<double>, kScreens> us;
+  Figures last;
+  for (int i = 0; i < runs; ++i) {
+    Figures fig;
+    run_steps(assets, fig);
+    for (int s = 0; s < kScreens; ++s)
+      if (fig.frames[s] > 0)
+        us[s].push_back(fig.cpu_ms[s] * 1000 / static_cast<double>(fig.frames[s]));
+    last = fig;
+  }
+  std::printf("the steps alone, no window: CPU us per step, median of %d runs (min-max)\n", runs);
+  std::printf("%-24s %8s %10s %17s\n", "screen", "new", "us/step", "spread");
+  for (int s = 0; s < kScreens; ++s) {
+    std::vector<double> v = us[s];
+    std::sort(v.begin(), v.end());
+    if (v.empty()) continue;
+    const double mid = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    char frames[32];
+    std::snprintf(frames, sizeof frames, "%ld/%ld", last.drawn[s], last.frames[s]);
+    std::printf("%-24s %8s %10.2f %8.2f-%-8.2f\n", kScreenNames[s], frames, mid, v.front(),
+                v.back());
+  }
+  return 0;
 }
 
 // One run's figures per screen (or per mark, from the replay).
@@ -389,6 +492,8 @@ int main(int argc, char** argv) {
                   fig.frames[s], fig.drawn[s]);
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--steps")
+    return report_steps(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   return orchestrate(rounds);
 }

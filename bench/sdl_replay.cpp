@@ -18,11 +18,14 @@
 // Steps with mark -1 (between the measured parts) run without pacing.
 // Output: one line "mark M cpu_ms F frames N presents P" for each mark, and
 // "check presents N same S" with --check. SDL's dummy audio driver plays the
-// sound unless SDL_AUDIODRIVER names another, as in the benches.
+// sound unless SDL_AUDIODRIVER names another, as in the benches. With
+// ZL_BENCH_TIMES=1 it also prints on standard error when each mark starts, on
+// the monotonic clock (for perf report --time, as the render bench's --game).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -59,6 +62,12 @@ struct Reader {
     return o.has ? &v : nullptr;
   }
 };
+
+double monotonic_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double cpu_seconds() {
   timespec t{};
@@ -405,6 +414,8 @@ int main(int argc, char** argv) {
     long frames = 0, presents = 0;
   };
   std::map<int, Figures> fig;
+  const char* times = std::getenv("ZL_BENCH_TIMES");
+  const bool tell_times = times && *times && *times != '0';
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 next = 0;
   int last = -1;
@@ -435,6 +446,8 @@ int main(int argc, char** argv) {
         ++fig[mark].frames;
       }
       cpu0 = cpu;
+      if (tell_times && mark != last)
+        std::fprintf(stderr, "start %d %.6f\n", mark, monotonic_seconds());
       last = mark;
       continue;
     }

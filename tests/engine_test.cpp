@@ -171,6 +171,33 @@ TEST_F(EngineTest, LateUpdatesRunInDrawOrderAndDecideWhoDraws) {
                                       "late behind", "late m", "draw behind y=0", "draw m y=0"}));
 }
 
+// The draw order is kept from frame to frame: it must follow depths that
+// change, objects that come and go, and keep creation order among equals.
+TEST_F(EngineTest, DrawOrderFollowsChangedDepthsAndNewcomersFrameAfterFrame) {
+  auto* a = e.create<Probe>(0, 0, "a", 0, 1);
+  auto* b = e.create<Probe>(0, 0, "b", 0, 1);
+  auto* c = e.create<Probe>(0, 0, "c", 0, 3);
+  const auto draws = [&] {
+    journal.clear();
+    e.step();
+    std::vector<std::string> out;
+    for (const std::string& line : journal)
+      if (line.starts_with("draw ")) out.push_back(line.substr(5, 1));
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(draws(), (Names{"c", "a", "b"}));
+  a->depth = 5;  // to the back
+  c->depth = 1;  // level with b, made after it
+  EXPECT_EQ(draws(), (Names{"a", "b", "c"}));
+  b->destroy();
+  e.create<Probe>(0, 0, "d", 0, 9);
+  e.create<Probe>(0, 0, "e", 0, 1);
+  EXPECT_EQ(draws(), (Names{"d", "a", "c", "e"}));
+  a->depth = 1;  // level with c and e again, made before both
+  EXPECT_EQ(draws(), (Names{"d", "a", "c", "e"}));
+}
+
 TEST_F(EngineTest, AFrameWithoutDrawingMovesTheSameState) {
   auto* p = e.create<Probe>(0, 0, "p", 0, 0);
   p->vspeed = 3;

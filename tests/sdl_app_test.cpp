@@ -107,6 +107,50 @@ TEST(SdlAppTest, AStillSceneIsDrawnOnceAndAgainOnlyWhenItsPixelsAreLost) {
   EXPECT_EQ(suspended, (std::vector<long>{4, 7}));
 }
 
+// Without a pad the loop looks for one only now and then; once one is open
+// its buttons are read at every step, so a press reaches the next step.
+TEST(SdlAppTest, APadPluggedInWhileRunningIsReadAtEveryStep) {
+  const Env video("SDL_VIDEODRIVER", "offscreen"), render("SDL_RENDER_DRIVER", "software");
+  // The offscreen window never has the keyboard's focus, without which SDL drops pad presses.
+  const Env background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+  SdlApp app(test::assets());
+  ASSERT_EQ(app.init(), "");
+  ScreenFit fit;
+  fit.view = {0, 0, 64, 96};
+  ASSERT_EQ(app.open_window(fit, "test"), "");
+  Draw& d = app.draw();
+  InputState input;
+  SDL_Joystick* pad = nullptr;
+  std::vector<long> pressed, released;
+  long frame = 0;
+  app.run(
+      input,
+      [&](bool) {
+        d.begin_frame();
+        d.end_frame();
+        if (input.keys_pressed.count("PAD_A")) pressed.push_back(frame);
+        if (input.keys_released.count("PAD_A")) released.push_back(frame);
+        if (frame == 2) {
+          SDL_VirtualJoystickDesc desc{};
+          desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+          desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+          desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+          desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+          const int index = SDL_JoystickAttachVirtualEx(&desc);
+          pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        }
+        if (pad && (frame == 6 || frame == 9))
+          SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, frame == 6 ? 1 : 0);
+        ++frame;
+        return true;
+      },
+      14);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  EXPECT_EQ(pressed, (std::vector<long>{7}));
+  EXPECT_EQ(released, (std::vector<long>{10}));
+  SDL_JoystickClose(pad);
+}
+
 // The window reports the pointer in its own pixels; a drag on scrolling
 // content still moves it 1:1 with the finger in view units, whatever the
 // window's pixels per view pixel and however often the pointer reports.

@@ -1,9 +1,14 @@
 // When the world stands still: a paused round does, after its veil has come
-// in; the ready screen, whose title bobs, never does; input wakes it.
+// in; the ready screen, whose title bobs, never does, nor the shop at rest
+// over a round-end screen that goes on behind it; input wakes it.
 #include "app/stillness.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "progression/shop.h"
+#include "screens/lose.h"
 #include "test_game.h"
 
 namespace zl {
@@ -37,6 +42,29 @@ TEST(Stillness, APausedRoundStandsStillUntilInputAndTheReadyScreenNever) {
   still.input();
   t.run(1);
   EXPECT_EQ(still.quiet_steps(g, false), 0);
+}
+
+// The sheet hides the round-end screen, but not from the rules: its ropes
+// turn and sound, its jumper hops. No step of it may run late.
+TEST(Stillness, TheShopAtRestOverTheRoundEndScreenNeverStandsStill) {
+  test::TestGame t;
+  Game& g = *t.g;
+  t.run(260);
+  ASSERT_EQ(t.script.parse(std::to_string(t.frame) + " down 320 700\n" +
+                           std::to_string(t.frame + 1) + " up\n"),
+            "");
+  ASSERT_TRUE(t.run_until([&] { return g.engine.exists<oLose>(); }, 200));
+  ASSERT_TRUE(t.run_until([&] { return g.engine.first<oLose>()->ooo == 1; }, 60));
+  // Held, the corner opens the shop; let go once it has slid in.
+  g.input.device_move(100, 100, 100, 100);
+  g.input.device_press();
+  ASSERT_TRUE(t.run_until([&] { return g.s.shop_ready == 1; }, 120));
+  g.input.device_release();
+  t.run(120);
+  ASSERT_TRUE(g.engine.exists<oShop>());
+  Stillness still;
+  still.input();
+  EXPECT_EQ(most_quiet(t, still, 600), 0);
 }
 
 }  // namespace

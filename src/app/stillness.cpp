@@ -39,6 +39,11 @@ void Stillness::forget() {
   polls_.clear();
 }
 
+void Stillness::rest_after_change() {
+  rest_ = rest_len_;
+  rest_len_ = std::min(2 * rest_len_, kMaxRest);
+}
+
 void Stillness::woken() {
   forget();
   rest_len_ = kRest;
@@ -55,12 +60,17 @@ long Stillness::quiet_steps(Game& g, bool input) {
   }
   // Only a world whose objects held still over the last step is dumped.
   motion(g, motion_now_);
-  const bool moved = !have_motion_ || motion_at_ + 1 != now || motion_now_ != motion_;
+  const bool sampled = have_motion_ && motion_at_ + 1 == now;
+  const bool moved = !sampled || motion_now_ != motion_;
   std::swap(motion_, motion_now_);
   motion_at_ = now;
   have_motion_ = true;
   if (moved) {
     forget();
+    // Seen moving (not just not seen the step before): rest as after a dump that
+    // changed, so that a world always moving (a sheet over a live scene) is not
+    // looked at every step.
+    if (sampled) rest_after_change();
     return 0;
   }
   // The state after this step against the state after the step before.
@@ -73,8 +83,7 @@ long Stillness::quiet_steps(Game& g, bool input) {
   const bool still = compared && state == state_ && g.rng == rng_;
   if (compared && !still) {
     forget();
-    rest_ = rest_len_;
-    rest_len_ = std::min(2 * rest_len_, kMaxRest);
+    rest_after_change();
     return 0;
   }
   if (still)

@@ -17,9 +17,10 @@ namespace zl {
 class Stillness {
  public:
   static constexpr long kForever = 1L << 30;  // steps; long is 32 bits on some targets
-  // Steps to let pass after a check found the world moving: two dumps cost more than a step.
-  // Each check in a row that finds it moving doubles the wait, up to kMaxRest; input
-  // starts it again from kRest.
+  // Steps to let pass after a check found the world moving (its objects, or
+  // its dump): two dumps cost more than a step, and a look at the objects is
+  // not free either. Each check in a row that finds it moving doubles the
+  // wait, up to kMaxRest; input starts it again from kRest.
   static constexpr long kRest = 30;
   static constexpr long kMaxRest = 240;
 
@@ -34,6 +35,8 @@ class Stillness {
   void forget();
   // Input came: what was learnt is forgotten, and checks come close together again.
   void woken();
+  // The world was seen changing: the next check waits, longer each time in a row.
+  void rest_after_change();
   using TimerKey = std::pair<std::uint64_t, int>;  // an object's serial, a timer index
   Json state_;                                     // after the step checked last
   Random rng_;

@@ -4,15 +4,37 @@
 
 namespace zl {
 
+namespace {
+
+// A stable insertion sort: the lists are short and nearly in order, so it
+// does a pass and allocates nothing, where std::stable_sort takes a buffer.
+template <class Before>
+void insertion_sort(std::vector<Object*>& v, Before before) {
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    Object* o = v[i];
+    std::size_t j = i;
+    for (; j > 0 && before(o, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = o;
+  }
+}
+
+}  // namespace
+
 std::vector<Object*> Engine::live() const {
   std::vector<Object*> out;
-  out.reserve(objects_.size());
-  for (auto& o : objects_)
-    if (o->alive()) out.push_back(o.get());
+  live_into(out);
   return out;
 }
 
+void Engine::live_into(std::vector<Object*>& out) const {
+  out.clear();
+  out.reserve(objects_.size());
+  for (auto& o : objects_)
+    if (o->alive()) out.push_back(o.get());
+}
+
 void Engine::start_scene() {
+  order_.clear();
   objects_.clear();
   if (scene_start_) scene_start_();
 }
@@ -25,10 +47,10 @@ void Engine::step(bool draw) {
   run_motion();
   // The late updates and the draws walk one list, so an object made in a late
   // update waits for the next frame, as it would in any other pass.
-  const std::vector<Object*> order = draw_order();
+  update_draw_order();
   if (draw && before_draw_) before_draw_();
-  run_late_updates(order);
-  if (draw) run_draws(order);
+  run_late_updates(order_);
+  if (draw) run_draws(order_);
   if (draw && after_draw_) after_draw_();
   end_of_frame();
   ++frame_;
@@ -48,35 +70,31 @@ void Engine::deliver_events() {
 // runs, so a timer armed by a handler (for N frames) fires N frames later,
 // whichever object or index it belongs to.
 void Engine::fire_timers() {
-  struct Due {
-    Object* o;
-    int i;
-  };
-  std::vector<Due> due;
-  for (Object* o : live())
+  live_into(pass_);
+  due_.clear();
+  for (Object* o : pass_)
     for (int i = 0; i < kMaxTimers; ++i) {
       int& left = o->timers_[i];
       if (left > 0 && --left == 0) {
         left = -1;
-        due.push_back({o, i});
+        due_.push_back({o, i});
       }
     }
-  for (const Due& d : due)
+  for (const Due& d : due_)
     if (d.o->alive()) d.o->timer(game_, d.i);
 }
 
 void Engine::run_updates() {
-  std::vector<Object*> order = live();
-  // Usually in order already; sorting costs a buffer every frame.
-  const auto by_rank = [](Object* a, Object* b) { return a->update_rank() < b->update_rank(); };
-  if (!std::is_sorted(order.begin(), order.end(), by_rank))
-    std::stable_sort(order.begin(), order.end(), by_rank);
-  for (Object* o : order)
+  live_into(pass_);
+  // Creation order, then stably by rank.
+  insertion_sort(pass_, [](Object* a, Object* b) { return a->update_rank() < b->update_rank(); });
+  for (Object* o : pass_)
     if (o->alive()) o->update(game_);
 }
 
 void Engine::run_motion() {
-  for (Object* o : live()) {
+  live_into(pass_);
+  for (Object* o : pass_) {
     o->vspeed += o->gravity;
     o->x += o->hspeed;
     o->y += o->vspeed;
@@ -84,13 +102,20 @@ void Engine::run_motion() {
   }
 }
 
-// Back to front: larger depth first, then creation order.
-std::vector<Object*> Engine::draw_order() const {
-  std::vector<Object*> order = live();
-  const auto by_depth = [](Object* a, Object* b) { return a->depth > b->depth; };
-  if (!std::is_sorted(order.begin(), order.end(), by_depth))
-    std::stable_sort(order.begin(), order.end(), by_depth);
-  return order;
+// Back to front: larger depth first, then creation order (serials grow with
+// it). Sorted from the last frame's order, which is nearly always this one's:
+// what was removed is gone from it, what was made since comes last.
+void Engine::update_draw_order() {
+  std::erase_if(order_, [](const Object* o) { return !o->alive(); });
+  const std::uint64_t known = max_ordered_;
+  for (auto& o : objects_)
+    if (o->alive() && o->serial() > known) {
+      order_.push_back(o.get());
+      max_ordered_ = o->serial();
+    }
+  insertion_sort(order_, [](const Object* a, const Object* b) {
+    return a->depth > b->depth || (a->depth == b->depth && a->serial() < b->serial());
+  });
 }
 
 // An object removed by one that came before it is skipped; one that is removed
@@ -117,6 +142,8 @@ void Engine::run_draws(const std::vector<Object*>& order) {
 }
 
 void Engine::end_of_frame() {
+  // The order keeps no pointer to what is about to go.
+  std::erase_if(order_, [](const Object* o) { return !o->alive(); });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
   if (game_restart_) {
     game_restart_ = scene_restart_ = false;

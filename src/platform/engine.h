@@ -58,6 +58,8 @@ class Engine {
 
   // Every live object in creation order.
   std::vector<Object*> live() const;
+  // The same into a buffer the caller keeps, which is not allocated again.
+  void live_into(std::vector<Object*>& out) const;
 
   // What the scene starts with; run again by a scene restart.
   void set_scene_start(std::function<void()> fn) { scene_start_ = std::move(fn); }
@@ -90,12 +92,22 @@ class Engine {
   void run_motion();
   void run_late_updates(const std::vector<Object*>& order);
   void run_draws(const std::vector<Object*>& order);
-  std::vector<Object*> draw_order() const;
+  void update_draw_order();
   void deliver_events();
   void end_of_frame();
 
   Game& game_;
   std::vector<std::unique_ptr<Object>> objects_;
+  // Buffers the passes reuse from frame to frame: the live objects of a pass,
+  // the timers due, and the draw order (back to front), kept sorted.
+  struct Due {
+    Object* o;
+    int i;
+  };
+  std::vector<Object*> pass_;
+  std::vector<Due> due_;
+  std::vector<Object*> order_;
+  std::uint64_t max_ordered_ = 0;  // the newest object in order_
   std::deque<AsyncEvent> events_;
   std::function<void()> scene_start_, game_restart_hook_, frame_start_, before_draw_, after_draw_;
   std::uint64_t next_serial_ = 1;

@@ -34,6 +34,11 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxCatchUp = 4;
+#ifndef __EMSCRIPTEN__
+// With no pad open, how many pumps apart the loop looks for one being plugged
+// in. SDL would look at every pump, which on Linux costs two polls a step.
+constexpr int kPadLookPumps = 30;
+#endif
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
 constexpr double kVsyncSlack = 0.002;
@@ -125,6 +130,7 @@ struct SdlApp::Impl {
   std::set<SDL_Keycode> swallowed;       // keys used for the fullscreen toggle
   std::map<SDL_JoystickID, SDL_GameController*> pads;  // open controllers, plugged in any time
   std::map<SDL_JoystickID, std::set<std::string>> pad_buttons;  // their buttons down
+  int pumps_since_pad_look = 0;
   bool resized = false;
   bool running = true;
   std::function<long(bool)> quiet;
@@ -238,6 +244,15 @@ struct SdlApp::Impl {
       const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
       if (!pads.emplace(id, pad).second) SDL_GameControllerClose(pad);  // already open
     }
+    read_pads_at_every_pump();
+  }
+
+  // An open pad is read at every pump, and wakes a sleep in the event queue;
+  // without one, pump() looks for one now and then.
+  void read_pads_at_every_pump() {
+#ifndef __EMSCRIPTEN__
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, pads.empty() ? "0" : "1");
+#endif
   }
 
   // A pad pulled out while a button was down lets go of it.
@@ -248,6 +263,7 @@ struct SdlApp::Impl {
     if (it == pads.end()) return;
     SDL_GameControllerClose(it->second);
     pads.erase(it);
+    read_pads_at_every_pump();
   }
 
   void pad_button(const SDL_ControllerButtonEvent& b, bool down, InputState& in) {
@@ -338,6 +354,13 @@ struct SdlApp::Impl {
   }
 
   void pump(InputState& in) {
+#ifndef __EMSCRIPTEN__
+    if (pads.empty() && SDL_WasInit(SDL_INIT_GAMECONTROLLER) &&
+        ++pumps_since_pad_look >= kPadLookPumps) {
+      pumps_since_pad_look = 0;
+      SDL_GameControllerUpdate();  // a pad plugged in arrives as an added event
+    }
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, in);
     if (resized) {
@@ -445,6 +468,8 @@ std::string SdlApp::init() {
       return "no display to show the window on: set DISPLAY, or use --headless";
   }
   // Controllers already plugged in arrive as added events, like later ones.
+  // Until one is open, the loop looks for them itself (see pump).
+  m.read_pads_at_every_pump();
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "zindaloo: no game controllers: %s\n", SDL_GetError());
     // ALSA reports every device it cannot open on stderr; the mixer's one line
