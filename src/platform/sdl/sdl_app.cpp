@@ -35,9 +35,10 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kMaxCatchUp = 4;
 #ifndef __EMSCRIPTEN__
-// With no pad open, how many pumps apart the loop looks for one being plugged
-// in. SDL would look at every pump, which on Linux costs two polls a step.
-constexpr int kPadLookPumps = 30;
+// With no pad open, how often the loop looks for one being plugged in. SDL
+// would look at every pump, which on Linux costs two polls a step. By time,
+// not by pumps: a still world pumps only every two seconds.
+constexpr Uint64 kPadLookMs = 500;
 #endif
 // With vsync a step may run this early, so that a present that lands a hair
 // before the step is due does not skip a frame.
@@ -130,7 +131,7 @@ struct SdlApp::Impl {
   std::set<SDL_Keycode> swallowed;       // keys used for the fullscreen toggle
   std::map<SDL_JoystickID, SDL_GameController*> pads;  // open controllers, plugged in any time
   std::map<SDL_JoystickID, std::set<std::string>> pad_buttons;  // their buttons down
-  int pumps_since_pad_look = 0;
+  Uint64 pad_looked_at = 0;  // SDL ticks
   bool resized = false;
   bool running = true;
   std::function<long(bool)> quiet;
@@ -356,8 +357,8 @@ struct SdlApp::Impl {
   void pump(InputState& in) {
 #ifndef __EMSCRIPTEN__
     if (pads.empty() && SDL_WasInit(SDL_INIT_GAMECONTROLLER) &&
-        ++pumps_since_pad_look >= kPadLookPumps) {
-      pumps_since_pad_look = 0;
+        SDL_GetTicks64() - pad_looked_at >= kPadLookMs) {
+      pad_looked_at = SDL_GetTicks64();
       SDL_GameControllerUpdate();  // a pad plugged in arrives as an added event
     }
 #endif
