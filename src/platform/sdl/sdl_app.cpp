@@ -131,7 +131,7 @@ struct SdlApp::Impl {
   std::set<SDL_Keycode> swallowed;       // keys used for the fullscreen toggle
   std::map<SDL_JoystickID, SDL_GameController*> pads;  // open controllers, plugged in any time
   std::map<SDL_JoystickID, std::set<std::string>> pad_buttons;  // their buttons down
-  Uint64 pad_looked_at = 0;  // SDL ticks
+  Uint64 pad_looked_at = 0;                                     // SDL ticks
   bool resized = false;
   bool running = true;
   std::function<long(bool)> quiet;
