@@ -51,6 +51,14 @@ StripVertex clamped(StripVertex p) {
 
 std::vector<StripVertex> strip_triangles(const std::vector<StripVertex>& strip, bool repeat) {
   std::vector<StripVertex> out;
+  strip_triangles(strip, repeat, out);
+  return out;
+}
+
+void strip_triangles(const std::vector<StripVertex>& strip, bool repeat,
+                     std::vector<StripVertex>& out) {
+  out.clear();
+  if (strip.size() >= 3) out.reserve(3 * (strip.size() - 2));
   for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
     const StripVertex* tri[3] = {&strip[i], &strip[i + 1], &strip[i + 2]};
     const double umin = std::min({tri[0]->u, tri[1]->u, tri[2]->u});
@@ -77,7 +85,6 @@ std::vector<StripVertex> strip_triangles(const std::vector<StripVertex>& strip, 
       }
     }
   }
-  return out;
 }
 
 }  // namespace zl

@@ -10,5 +10,8 @@ namespace zl {
 
 // Without repeat the triangles are passed through with u and v clamped to [0, 1].
 std::vector<StripVertex> strip_triangles(const std::vector<StripVertex>& strip, bool repeat);
+// The same into out (cleared first), whose buffer is reused.
+void strip_triangles(const std::vector<StripVertex>& strip, bool repeat,
+                     std::vector<StripVertex>& out);
 
 }  // namespace zl
