@@ -561,6 +561,8 @@ void SdlCanvas::end_budget() {
 
 bool SdlCanvas::ready(const std::vector<DrawCall>& calls) {
   Impl& m = *impl_;
+  // Without a budget nothing is left out: what the frame needs loads as it is drawn.
+  if (m.deadline == 0) return !m.left_out;
   for (std::size_t i = 0; i < calls.size() && !m.left_out; ++i) {
     const DrawCall& c = calls[i];
     if (c.kind == DrawCall::Kind::Sprite || c.kind == DrawCall::Kind::Tiled ||
