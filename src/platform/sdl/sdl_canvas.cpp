@@ -193,6 +193,7 @@ struct SdlCanvas::Impl {
   std::vector<StripVertex> strip_tris;
   std::vector<SDL_Vertex> geometry;
   std::vector<SDL_FPoint> ring;
+  std::vector<int> indices;
   // Solid layers of one colour each, for translucent fills.
   struct Layer {
     Colour colour;
@@ -224,6 +225,13 @@ struct SdlCanvas::Impl {
   }
 
   const FontMetrics& glyphs() const { return glyph_fonts ? *glyph_fonts : *layout_fonts; }
+
+  // A box in output pixels lying wholly outside the port (the clip): drawing
+  // it changes no pixel, so it is not drawn, nor compared as drawing anything.
+  bool unseen(double x, double y, double w, double h) const {
+    return x >= port.w || y >= port.h || x + w <= 0 || y + h <= 0;
+  }
+  bool unseen(const SDL_FRect& r) const { return unseen(r.x, r.y, r.w, r.h); }
 
   // Sets the renderer's draw colour and blend mode where they differ.
   void draw_with(Colour c, std::uint8_t a, SDL_BlendMode blend) {
@@ -648,11 +656,9 @@ void SdlCanvas::as_drawn(DrawCall& c) {
     c.vertices.clear();
   };
   const auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
-  // A box wholly outside the port (the clip) leaves every pixel as it was: a
-  // coin turning in a row scrolled out of sight does not make a frame new.
-  const auto unseen = [&m](double x, double y, double w, double h) {
-    return x >= m.port.w || y >= m.port.h || x + w <= 0 || y + h <= 0;
-  };
+  // A box wholly outside the port leaves every pixel as it was: a coin
+  // turning in a row scrolled out of sight does not make a frame new.
+  const auto unseen = [&m](double x, double y, double w, double h) { return m.unseen(x, y, w, h); };
   const SpriteInfo& info = m.assets.sprite(c.sprite);
   switch (c.kind) {
     case DrawCall::Kind::Sprite: {
@@ -746,10 +752,11 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
   const auto [ox, oy, dx, dy, dw, dh] =
       sprite_box(m.assets.sprite(s), x, y, xscale, yscale, view(), m.scale);
   const bool turned = std::fmod(angle, 360.0) != 0;
-  modulate(sh->texture, sh->mods, tint, alpha, sh->opaque && !turned);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (!turned) {
     const SDL_FRect dst = snapped(dx, dy, dx + dw, dy + dh);
+    if (m.unseen(dst)) return;
+    modulate(sh->texture, sh->mods, tint, alpha, sh->opaque);
     if (flip == 0)
       SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
     else
@@ -757,6 +764,10 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  // Turned about its origin, it stays within the circle through its farthest corner.
+  const double reach = std::hypot(std::max(ox, dw - ox), std::max(oy, dh - oy));
+  if (m.unseen(dx + ox - reach, dy + oy - reach, 2 * reach, 2 * reach)) return;
+  modulate(sh->texture, sh->mods, tint, alpha, false);
   const SDL_FRect dst{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dw),
                       static_cast<float>(dh)};
   const SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
@@ -790,7 +801,8 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
   SDL_Rect src;
   SDL_FRect dst;
   if (!part_place(m.assets.sprite(s), f, left, top, w, h, x, y, xscale, yscale, view(), m.scale,
-                  src, dst))
+                  src, dst) ||
+      m.unseen(dst))
     return;
   modulate(sh->texture, sh->mods, tint, alpha, sh->opaque);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -806,7 +818,7 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
   const std::uint8_t a = alpha8(alpha);
   if (a == 0) return;  // invisible
   const SDL_FRect r = rect_box(x1, y1, x2, y2, view(), m.scale);
-  if (r.w <= 0 || r.h <= 0) return;
+  if (r.w <= 0 || r.h <= 0 || m.unseen(r)) return;
   if (a != 255) {
     const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
     if (Impl::Layer* l = m.layer(c, w, h)) {
@@ -830,6 +842,7 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
   const double t = (std::min(y1, y2) - view().y) * m.scale;
   const double w = std::fabs(x2 - x1) * m.scale, h = std::fabs(y2 - y1) * m.scale;
   const double r = std::clamp(radius * m.scale, 0.0, std::min(w, h) / 2);
+  if (m.unseen(l, t, w, h)) return;
   if (r < 0.5) {
     rect(x1, y1, x2, y2, c, alpha);
     return;
@@ -876,7 +889,7 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
                              {static_cast<float>(Ri), static_cast<float>(Ti),
                               static_cast<float>(R - Ri), static_cast<float>(Bi - Ti)}};
   for (const SDL_FRect& b : body)
-    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(m.renderer, &b);
+    if (b.w > 0 && b.h > 0 && !m.unseen(b)) SDL_RenderFillRectF(m.renderer, &b);
   // Each corner a fan from its arc's centre over the quarter arc.
   std::vector<SDL_Vertex>& v = m.geometry;
   v.clear();
@@ -913,6 +926,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
     m.place(st, ls, lh, ox, oy, m.placed);
     if (m.dry) return;
     for (const Placed& p : m.placed) {
+      if (m.unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
       modulate(*p.lt, st.colour, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
       SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
@@ -990,11 +1004,14 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
   int bx = 0, by = 0;
   const LineTexture* block = &m.merged_block(rings, shadow, str, key, bx, by);
   if (block->texture && !m.dry) {
-    modulate(*block, kPureWhite, st.alpha);
-    const SDL_Rect dst{bx, by, block->w, block->h};
-    SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+    if (!m.unseen(bx, by, block->w, block->h)) {
+      modulate(*block, kPureWhite, st.alpha);
+      const SDL_Rect dst{bx, by, block->w, block->h};
+      SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+    }
   } else if (!m.dry) {  // no target textures here: line by line
     for (const Placed& p : rings) {
+      if (m.unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
       modulate(*p.lt, shadow, st.alpha);
       const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
       SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
@@ -1043,9 +1060,11 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
     text(x, y, str, 1, 1, 0, line_sep, wrap_width);
     return;
   }
-  modulate(*block, kPureWhite, st.alpha);
-  const SDL_Rect dst{bx, by, block->w, block->h};
-  SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+  if (!m.unseen(bx, by, block->w, block->h)) {
+    modulate(*block, kPureWhite, st.alpha);
+    const SDL_Rect dst{bx, by, block->w, block->h};
+    SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+  }
   text(x, y, str, 1, 1, 0, line_sep, wrap_width);
 }
 
@@ -1054,7 +1073,7 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
   const auto [sh, f] = m.frame(s, frame);
   if (!sh || vertices.size() < 3) return;
   std::vector<StripVertex>& tris = m.strip_tris;
-  strip_triangles(vertices, repeat, tris);
+  strip_geometry(vertices, repeat, tris, m.indices);
   std::vector<SDL_Vertex>& v = m.geometry;
   v.clear();
   v.reserve(tris.size());
@@ -1065,8 +1084,17 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
           static_cast<float>((p.y - view().y) * m.scale)},
          {p.colour.r, p.colour.g, p.colour.b, alpha8(p.alpha)},
          {static_cast<float>((f.x + p.u * f.w) / tw), static_cast<float>((f.y + p.v * f.h) / th)}});
+  if (v.empty()) return;
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+  }
+  if (m.unseen(x0, y0, x1 - x0, y1 - y0)) return;
   modulate(sh->texture, sh->mods, kPureWhite, 1);
-  SDL_RenderGeometry(m.renderer, sh->texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  SDL_RenderGeometry(m.renderer, sh->texture, v.data(), static_cast<int>(v.size()),
+                     m.indices.empty() ? nullptr : m.indices.data(),
+                     static_cast<int>(m.indices.size()));
 }
 
 double SdlCanvas::text_width(const std::string& str) {
