@@ -157,7 +157,8 @@ SDL_FRect rect_box(double x1, double y1, double x2, double y2, const Rect& view,
 
 struct Placed {
   const LineTexture* lt = nullptr;
-  int x = 0, y = 0;  // output pixels
+  int x = 0, y = 0;      // output pixels
+  std::size_t line = 0;  // which line of the text
 };
 
 }  // namespace
@@ -187,8 +188,8 @@ struct SdlCanvas::Impl {
   std::unordered_map<std::string, std::vector<std::string>> wrapped;
   // Cache keys are built in these, which keep their buffers.
   std::string layout_key, line_key, block_key;
-  // The lines of the text being drawn.
-  std::vector<Placed> placed, block_placed;
+  // The lines of the text being drawn, and of an outline's text and rings.
+  std::vector<Placed> placed, block_placed, body, rings;
   // Geometry being drawn (kept for their buffers).
   std::vector<StripVertex> strip_tris;
   std::vector<SDL_Vertex> geometry;
@@ -232,6 +233,16 @@ struct SdlCanvas::Impl {
     return x >= port.w || y >= port.h || x + w <= 0 || y + h <= 0;
   }
   bool unseen(const SDL_FRect& r) const { return unseen(r.x, r.y, r.w, r.h); }
+
+  // Placed lines copied in one colour and opacity.
+  void draw_lines(const std::vector<Placed>& ps, Colour c, double alpha) {
+    for (const Placed& p : ps) {
+      if (unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
+      modulate(*p.lt, c, alpha);
+      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
+      SDL_RenderCopy(renderer, p.lt->texture, nullptr, &dst);
+    }
+  }
 
   // Sets the renderer's draw colour and blend mode where they differ.
   void draw_with(Colour c, std::uint8_t a, SDL_BlendMode blend) {
@@ -450,8 +461,8 @@ struct SdlCanvas::Impl {
       const double lw = lt.w / scale;
       const double lx = st.halign == HAlign::Left ? 0 : st.halign == HAlign::Center ? -lw / 2 : -lw;
       const double ly = top0 + lh * static_cast<double>(i);
-      out.push_back(
-          {&lt, static_cast<int>(snap(ox + lx * scale)), static_cast<int>(snap(oy + ly * scale))});
+      out.push_back({&lt, static_cast<int>(snap(ox + lx * scale)),
+                     static_cast<int>(snap(oy + ly * scale)), i});
     }
   }
 
@@ -924,13 +935,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   if (plain(xscale, yscale, angle)) {
     m.placed.clear();
     m.place(st, ls, lh, ox, oy, m.placed);
-    if (m.dry) return;
-    for (const Placed& p : m.placed) {
-      if (m.unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
-      modulate(*p.lt, st.colour, st.alpha);
-      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
-      SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
-    }
+    if (!m.dry) m.draw_lines(m.placed, st.colour, st.alpha);
     return;
   }
   const double top0 = m.block_top(st, ls.size(), lh);
@@ -983,15 +988,15 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
   if (!m.glyphs().outlined(st.font, px)) return false;
   const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
   const double lh = m.line_height(st.font, line_sep);
-  std::vector<Placed> body;
+  // The text as plain text() would place it, and a ring round each line.
+  std::vector<Placed>& body = m.body;
+  body.clear();
   m.place(st, ls, lh, (x - view().x) * m.scale, (y - view().y) * m.scale, body);
-  std::vector<Placed> rings;
-  std::size_t next = 0;
-  for (const std::string& line : ls) {
-    if (line.empty() || !m.line(st.font, line).texture) continue;
-    const Placed& b = body[next++];
-    const LineTexture& ring = m.outline_line(st.font, line, px);
-    if (ring.texture) rings.push_back({&ring, b.x - px, b.y - px});
+  std::vector<Placed>& rings = m.rings;
+  rings.clear();
+  for (const Placed& b : body) {
+    const LineTexture& ring = m.outline_line(st.font, ls[b.line], px);
+    if (ring.texture) rings.push_back({&ring, b.x - px, b.y - px, b.line});
   }
   if (rings.empty()) return false;
   // One block of one colour, so that lines whose outlines meet do not add up.
@@ -1010,14 +1015,9 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
       SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
     }
   } else if (!m.dry) {  // no target textures here: line by line
-    for (const Placed& p : rings) {
-      if (m.unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
-      modulate(*p.lt, shadow, st.alpha);
-      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
-      SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
-    }
+    m.draw_lines(rings, shadow, st.alpha);
   }
-  text(x, y, str, 1, 1, 0, line_sep, wrap_width);
+  if (!m.dry) m.draw_lines(body, st.colour, st.alpha);
   return true;
 }
 
