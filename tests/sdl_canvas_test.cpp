@@ -271,6 +271,43 @@ TEST(SdlCanvasTest, ATranslucentFillBlendsLikeAFill) {
     }
 }
 
+// The canvas tells a texture its tint, opacity and blending only when they
+// change: a sheet or a line drawn several ways in a row looks, each time, as
+// it does drawn alone.
+TEST(SdlCanvasTest, EachDrawOfATextureLooksAsItDoesAlone) {
+  const SpriteInfo& tile = test::assets().sprite(Spr::sGroundBottom);
+  const double tw = tile.w, th = tile.h;
+  struct Piece {
+    Colour tint;
+    double alpha;
+  };
+  const Piece pieces[] = {
+      {kPureWhite, 1}, {{255, 40, 0}, 1}, {{255, 40, 0}, 0.5}, {kPureWhite, 0.5}, {kPureWhite, 1}};
+  const auto piece = [&](Draw& d, std::size_t i) {
+    const double x = tile.xorig + tw * static_cast<double>(i), y = tile.yorig + th;
+    d.sprite(Spr::sGroundBottom, 0, x, y, 1, 1, 0, pieces[i].tint, pieces[i].alpha);
+    d.set_font(Font::fntText);
+    d.set_colour(pieces[i].tint);
+    d.set_alpha(pieces[i].alpha);
+    d.text(tw * static_cast<double>(i), 0, "Ag");
+  };
+  const int w = static_cast<int>(tw * std::size(pieces)), h = static_cast<int>(2 * th);
+  const Shot all = draw_at(w, h, 1, [&](SdlCanvas& c) {
+    c.rect(0, 0, w, h, kMagenta, 1);
+    for (std::size_t i = 0; i < std::size(pieces); ++i) piece(c, i);
+  });
+  for (std::size_t i = 0; i < std::size(pieces); ++i) {
+    const Shot alone = draw_at(w, h, 1, [&](SdlCanvas& c) {
+      c.rect(0, 0, w, h, kMagenta, 1);
+      piece(c, i);
+    });
+    const int x0 = static_cast<int>(tw * static_cast<double>(i));
+    for (int y = 0; y < h; ++y)
+      for (int x = x0; x < x0 + static_cast<int>(tw); ++x)
+        ASSERT_EQ(all.at(x, y), alone.at(x, y)) << "piece " << i << " at " << x << "," << y;
+  }
+}
+
 // What the game changes by less than the canvas draws (a frame counter
 // between two frames, a move within a pixel, an opacity within a 255th) does
 // not make a frame new; what it draws differently does.
