@@ -80,8 +80,10 @@ TEST(DeferredDraw, ComparesCallByCallAsDrawn) {
   }
 }
 
-// A moving frame costs two rewrites, its first changed call and the last
-// frame's, however many calls follow; a still one none.
+// Only calls recorded otherwise than in the last frame are rewritten as
+// drawn, up to the first that differs as drawn, and the last frame's calls
+// once while it is the last: a moving frame costs a rewrite or two however
+// many calls follow, a repeated one none.
 TEST(DeferredDraw, RewritesNothingAfterTheFirstDifference) {
   RecordingDraw target(ten_a_char);
   int rewrites = 0;
@@ -98,7 +100,8 @@ TEST(DeferredDraw, RewritesNothingAfterTheFirstDifference) {
   EXPECT_EQ(rewrites, 0) << "nothing to compare the first frame with";
   d.presented();
   for (const auto& [x, drawn, rewritten] :
-       {std::tuple{5.0, false, 0}, std::tuple{5.5, false, 100}, std::tuple{7.0, true, 2}}) {
+       {std::tuple{5.0, false, 0}, std::tuple{5.5, false, 100}, std::tuple{5.7, false, 50},
+        std::tuple{7.0, true, 1}, std::tuple{8.0, true, 2}}) {
     rewrites = 0;
     frame(x);
     EXPECT_EQ(d.pending(), drawn) << x;

@@ -14,9 +14,17 @@ DeferredDraw::DeferredDraw(Draw& target, AsDrawn as_drawn, Ready ready)
 void DeferredDraw::begin_frame() {
   // The frame just drawn becomes the last one; the one it replaces gives its
   // buffers to the new recording.
-  if (adopt_) swap_calls(last_);
+  if (adopt_) {
+    swap_calls(last_);
+    forget_last_drawn();
+  }
   adopt_ = false;
   RecordingDraw::begin_frame();
+}
+
+void DeferredDraw::forget_last_drawn() {
+  last_drawn_.resize(last_.size());
+  last_drawn_ok_.assign(last_.size(), false);
 }
 
 void DeferredDraw::end_frame() {
@@ -24,8 +32,9 @@ void DeferredDraw::end_frame() {
   const std::vector<DrawCall>& before = last();
   // Call by call against the last frame drawn, up to the first that differs:
   // a call recorded as before is drawn as before; only one recorded otherwise
-  // is rewritten as drawn, on both sides, to compare. Nothing after the first
-  // difference is rewritten.
+  // is rewritten as drawn, on both sides, to compare (the last frame's side
+  // once for as long as it is the last). Nothing after the first difference
+  // is rewritten.
   const bool comparable = have_last_ && now.size() == before.size();
   bool differs = false;
   if (comparable)
@@ -36,10 +45,13 @@ void DeferredDraw::end_frame() {
         break;
       }
       now_drawn_ = now[i];
-      last_drawn_ = before[i];
       as_drawn_(now_drawn_);
-      as_drawn_(last_drawn_);
-      differs = now_drawn_ != last_drawn_;
+      if (!last_drawn_ok_[i]) {
+        last_drawn_[i] = before[i];
+        as_drawn_(last_drawn_[i]);
+        last_drawn_ok_[i] = true;
+      }
+      differs = now_drawn_ != last_drawn_[i];
     }
   last_repeated_ = comparable && !differs;
   if (last_repeated_) {
@@ -59,6 +71,8 @@ void DeferredDraw::end_frame() {
 }
 
 void DeferredDraw::redraw() {
+  // The target may draw differently now (a new size).
+  if (!adopt_) forget_last_drawn();
   draw_onto_target(last());
 }
 

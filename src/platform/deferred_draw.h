@@ -56,8 +56,13 @@ class DeferredDraw : public RecordingDraw {
   // The last frame drawn, as recorded. A new frame is not copied here: the
   // recording's buffers are swapped in when the next frame begins (adopt_).
   std::vector<DrawCall> last_;
-  // A call of this frame and of the last one as drawn (their buffers are reused).
-  DrawCall now_drawn_{}, last_drawn_{};
+  // A call of this frame as drawn, and the last frame's calls as drawn, each
+  // rewritten when first compared and kept while that frame is the last one
+  // and the target draws as it did (their buffers are reused).
+  DrawCall now_drawn_{};
+  std::vector<DrawCall> last_drawn_;
+  std::vector<bool> last_drawn_ok_;
+  void forget_last_drawn();
   bool have_last_ = false, adopt_ = false, pending_ = false, last_repeated_ = false;
   long drawn_ = 0, repeated_ = 0;
 };
