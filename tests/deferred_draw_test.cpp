@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "round/player.h"
@@ -77,6 +78,37 @@ TEST(DeferredDraw, ComparesCallByCallAsDrawn) {
       EXPECT_EQ(target.calls(), d.calls());
     }
   }
+}
+
+// Only calls recorded otherwise than in the last frame are rewritten as
+// drawn, up to the first that differs as drawn, and the last frame's calls
+// once while it is the last: a moving frame costs a rewrite or two however
+// many calls follow, a repeated one none.
+TEST(DeferredDraw, RewritesNothingAfterTheFirstDifference) {
+  RecordingDraw target(ten_a_char);
+  int rewrites = 0;
+  DeferredDraw d(target, [&](DrawCall& c) {
+    ++rewrites;
+    c.x = std::floor(c.x);
+  });
+  const auto frame = [&](double x) {
+    d.begin_frame();
+    for (int i = 0; i < 50; ++i) static_cast<Draw&>(d).sprite(Spr::sCircle, 0, x + i, 100);
+    d.end_frame();
+  };
+  frame(5);
+  EXPECT_EQ(rewrites, 0) << "nothing to compare the first frame with";
+  d.presented();
+  for (const auto& [x, drawn, rewritten] :
+       {std::tuple{5.0, false, 0}, std::tuple{5.5, false, 100}, std::tuple{5.7, false, 50},
+        std::tuple{7.0, true, 1}, std::tuple{8.0, true, 2}}) {
+    rewrites = 0;
+    frame(x);
+    EXPECT_EQ(d.pending(), drawn) << x;
+    EXPECT_EQ(rewrites, rewritten) << x;
+    d.presented();
+  }
+  EXPECT_EQ(target.calls(), d.calls());
 }
 
 // A frame whose target has not loaded what it needs is held: not drawn, and

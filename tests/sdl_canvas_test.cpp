@@ -271,6 +271,43 @@ TEST(SdlCanvasTest, ATranslucentFillBlendsLikeAFill) {
     }
 }
 
+// The canvas tells a texture its tint, opacity and blending only when they
+// change: a sheet or a line drawn several ways in a row looks, each time, as
+// it does drawn alone.
+TEST(SdlCanvasTest, EachDrawOfATextureLooksAsItDoesAlone) {
+  const SpriteInfo& tile = test::assets().sprite(Spr::sGroundBottom);
+  const double tw = tile.w, th = tile.h;
+  struct Piece {
+    Colour tint;
+    double alpha;
+  };
+  const Piece pieces[] = {
+      {kPureWhite, 1}, {{255, 40, 0}, 1}, {{255, 40, 0}, 0.5}, {kPureWhite, 0.5}, {kPureWhite, 1}};
+  const auto piece = [&](Draw& d, std::size_t i) {
+    const double x = tile.xorig + tw * static_cast<double>(i), y = tile.yorig + th;
+    d.sprite(Spr::sGroundBottom, 0, x, y, 1, 1, 0, pieces[i].tint, pieces[i].alpha);
+    d.set_font(Font::fntText);
+    d.set_colour(pieces[i].tint);
+    d.set_alpha(pieces[i].alpha);
+    d.text(tw * static_cast<double>(i), 0, "Ag");
+  };
+  const int w = static_cast<int>(tw * std::size(pieces)), h = static_cast<int>(2 * th);
+  const Shot all = draw_at(w, h, 1, [&](SdlCanvas& c) {
+    c.rect(0, 0, w, h, kMagenta, 1);
+    for (std::size_t i = 0; i < std::size(pieces); ++i) piece(c, i);
+  });
+  for (std::size_t i = 0; i < std::size(pieces); ++i) {
+    const Shot alone = draw_at(w, h, 1, [&](SdlCanvas& c) {
+      c.rect(0, 0, w, h, kMagenta, 1);
+      piece(c, i);
+    });
+    const int x0 = static_cast<int>(tw * static_cast<double>(i));
+    for (int y = 0; y < h; ++y)
+      for (int x = x0; x < x0 + static_cast<int>(tw); ++x)
+        ASSERT_EQ(all.at(x, y), alone.at(x, y)) << "piece " << i << " at " << x << "," << y;
+  }
+}
+
 // What the game changes by less than the canvas draws (a frame counter
 // between two frames, a move within a pixel, an opacity within a 255th) does
 // not make a frame new; what it draws differently does.
@@ -318,6 +355,59 @@ TEST(SdlCanvasTest, FramesAreComparedAsTheyWillBeDrawn) {
       d.end_frame();
     }
     EXPECT_EQ(d.drawn(), c.drawn) << c.what;
+  }
+}
+
+// What lies wholly outside the window is not drawn at all; what reaches into
+// it by a few pixels still is, at every edge, turned or not.
+TEST(SdlCanvasTest, ADrawReachingIntoTheWindowIsDrawn) {
+  const SpriteInfo& tile = test::assets().sprite(Spr::sGroundBottom);
+  ASSERT_GT(tile.w, 6);
+  ASSERT_EQ(tile.xorig, 0) << "the turned case below places the tile by its left edge";
+  constexpr double kIn = 3;  // view pixels inside the window
+  struct Case {
+    const char* what;
+    std::function<void(Draw&)> draw;
+  };
+  const double W = 100, H = 100, tw = tile.w, th = tile.h;
+  const Case cases[] = {
+      {"fill, left", [&](Draw& c) { c.rect(kIn - 50, 10, kIn, 20, kPureWhite, 1); }},
+      {"fill, right", [&](Draw& c) { c.rect(W - kIn, 10, W + 50, 20, kPureWhite, 1); }},
+      {"fill, top", [&](Draw& c) { c.rect(10, kIn - 50, 20, kIn, kPureWhite, 0.5); }},
+      {"fill, bottom", [&](Draw& c) { c.rect(10, H - kIn, 20, H + 50, kPureWhite, 0.5); }},
+      {"rounded box, right",
+       [&](Draw& c) { c.round_rect(W - kIn, 10, W + 40, 50, 8, kPureWhite, 1); }},
+      {"sprite, left",
+       [&](Draw& c) { c.sprite(Spr::sGroundBottom, 0, kIn - tw, 50, 1, 1, 0, kPureWhite, 1); }},
+      {"sprite, bottom",
+       [&](Draw& c) {
+         c.sprite(Spr::sGroundBottom, 0, 10, H - kIn + tile.yorig, 1, 1, 0, kPureWhite, 1);
+       }},
+      // Its own box lies right of the window; turned half round about its
+      // left edge it reaches back in.
+      {"sprite turned, right",
+       [&](Draw& c) {
+         c.sprite(Spr::sGroundBottom, 0, W - kIn + tw, 50, 1, 1, 180, kPureWhite, 1);
+       }},
+      {"part, top",
+       [&](Draw& c) {
+         c.sprite_part(Spr::sGroundBottom, 0, 0, 0, tw, th, 10, kIn - th, 1, 1, kPureWhite, 1);
+       }},
+      {"text, bottom",
+       [&](Draw& c) {
+         c.set_font(Font::fntScore);
+         c.set_colour(kPureWhite);
+         c.set_valign(VAlign::Top);
+         c.text(10, H - 12, "88");
+       }},
+  };
+  for (double scale : {1.0, 0.6}) {
+    for (const Case& k : cases) {
+      const Shot shot = draw_at(100, 100, scale, [&](SdlCanvas& c) { k.draw(c); });
+      EXPECT_TRUE(
+          std::any_of(shot.px.begin(), shot.px.end(), [](Uint32 p) { return (p & 0xffffff) != 0; }))
+          << k.what << " at scale " << scale;
+    }
   }
 }
 

@@ -46,5 +46,31 @@ TEST(StripSplitTest, CutsRepeatsAndKeepsTheArea) {
   EXPECT_EQ(plain.size(), 3u * 6);  // 8 vertices make 6 triangles
 }
 
+// Shared vertices and indices make the very triangles of the list, and a
+// strip whose triangles are cut comes as the list itself.
+TEST(StripSplitTest, IndexedGeometryIsTheTriangleList) {
+  struct Case {
+    double repeats;
+    bool repeat, indexed;
+  };
+  for (const Case c : {Case{1, false, true}, Case{1, true, true}, Case{2.5, false, true},
+                       Case{2.5, true, false}}) {
+    const std::vector<StripVertex> strip = band(c.repeats);
+    std::vector<StripVertex> vertices;
+    std::vector<int> indices;
+    strip_geometry(strip, c.repeat, vertices, indices);
+    std::vector<StripVertex> tris;
+    if (indices.empty())
+      tris = vertices;
+    else
+      for (int i : indices) tris.push_back(vertices.at(static_cast<std::size_t>(i)));
+    EXPECT_EQ(!indices.empty(), c.indexed) << c.repeats << c.repeat;
+    if (c.indexed) {
+      EXPECT_EQ(vertices.size(), strip.size());
+    }
+    EXPECT_EQ(tris, strip_triangles(strip, c.repeat)) << c.repeats << c.repeat;
+  }
+}
+
 }  // namespace
 }  // namespace zl

@@ -24,6 +24,8 @@ class DeferredDraw : public RecordingDraw {
   using Ready = std::function<bool(const std::vector<DrawCall>&)>;
   explicit DeferredDraw(Draw& target, AsDrawn as_drawn = {}, Ready ready = {});
 
+  // Starts recording; the frame drawn last is kept to compare with.
+  void begin_frame() override;
   // Ends the recorded frame; draws it onto the target when it is new.
   void end_frame() override;
 
@@ -44,17 +46,24 @@ class DeferredDraw : public RecordingDraw {
   long repeated() const { return repeated_; }
 
  private:
+  // The last frame drawn (or held), as recorded.
+  const std::vector<DrawCall>& last() const { return adopt_ ? calls() : last_; }
   void draw_onto_target(const std::vector<DrawCall>& calls);
   Draw& target_;
   AsDrawn as_drawn_;
   Ready ready_;
   int held_ = 0;
-  std::vector<DrawCall> last_;  // as recorded, for drawing again
-  // The last frame drawn, as drawn, and one call of this frame as drawn
-  // (their buffers are reused).
+  // The last frame drawn, as recorded. A new frame is not copied here: the
+  // recording's buffers are swapped in when the next frame begins (adopt_).
+  std::vector<DrawCall> last_;
+  // A call of this frame as drawn, and the last frame's calls as drawn, each
+  // rewritten when first compared and kept while that frame is the last one
+  // and the target draws as it did (their buffers are reused).
+  DrawCall now_drawn_{};
   std::vector<DrawCall> last_drawn_;
-  DrawCall scratch_{};
-  bool have_last_ = false, pending_ = false, last_repeated_ = false;
+  std::vector<bool> last_drawn_ok_;
+  void forget_last_drawn();
+  bool have_last_ = false, adopt_ = false, pending_ = false, last_repeated_ = false;
   long drawn_ = 0, repeated_ = 0;
 };
 

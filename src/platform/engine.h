@@ -5,11 +5,18 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/object.h"
 
 namespace zl {
+
+namespace detail {
+// One address per object class, kept by each object made as that class.
+template <class T>
+inline constexpr char kClassTag = 0;
+}  // namespace detail
 
 class Engine {
  public:
@@ -22,16 +29,28 @@ class Engine {
     raw->x = x;
     raw->y = y;
     raw->serial_ = next_serial_++;
+    raw->class_ = &detail::kClassTag<T>;
     objects_.push_back(std::move(obj));
     raw->create(game_);
     return raw;
+  }
+
+  // The object as a T, or null. A final class has no subclasses, so an
+  // object is one exactly when it was made as one: no cast needed to tell
+  // (the lookups run hundreds of times a frame).
+  template <class T>
+  static T* as(Object* o) {
+    if constexpr (std::is_final_v<T>)
+      return o->class_ == &detail::kClassTag<T> ? static_cast<T*>(o) : nullptr;
+    else
+      return dynamic_cast<T*>(o);
   }
 
   template <class T>
   T* first() const {
     for (auto& o : objects_)
       if (o->alive())
-        if (auto* t = dynamic_cast<T*>(o.get())) return t;
+        if (T* t = as<T>(o.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -42,14 +61,14 @@ class Engine {
   int count() const {
     int n = 0;
     for (auto& o : objects_)
-      if (o->alive() && dynamic_cast<T*>(o.get())) ++n;
+      if (o->alive() && as<T>(o.get())) ++n;
     return n;
   }
   template <class T>
   void each(const std::function<void(T&)>& fn) const {
     for (std::size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i]->alive())
-        if (auto* t = dynamic_cast<T*>(objects_[i].get())) fn(*t);
+        if (T* t = as<T>(objects_[i].get())) fn(*t);
   }
   template <class T>
   void destroy_all() {

@@ -64,6 +64,7 @@ class Object {
   bool alive_ = true;
   bool draw_due_ = false;  // still alive after its own late update this frame
   std::uint64_t serial_ = 0;
+  const void* class_ = nullptr;  // the class it was made as (see Engine::as)
 };
 
 }  // namespace zl

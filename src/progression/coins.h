@@ -12,7 +12,7 @@ void spawn_coin(Game& g);
 // The chance of a coin per roll (0 in the modes without coins).
 double coin_chance(int mode, std::int64_t score);
 
-class oCoin : public Object {
+class oCoin final : public Object {
  public:
   static constexpr std::string_view Kind = "oCoin";
   std::string_view kind() const override { return Kind; }

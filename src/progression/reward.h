@@ -5,7 +5,7 @@
 
 namespace zl {
 
-class oReward : public Object {
+class oReward final : public Object {
  public:
   static constexpr std::string_view Kind = "oReward";
   std::string_view kind() const override { return Kind; }

@@ -8,7 +8,7 @@
 
 namespace zl {
 
-class oShop : public Object {
+class oShop final : public Object {
  public:
   static constexpr std::string_view Kind = "oShop";
   std::string_view kind() const override { return Kind; }

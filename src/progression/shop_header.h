@@ -7,7 +7,7 @@
 
 namespace zl {
 
-class oHeader : public Object {
+class oHeader final : public Object {
  public:
   static constexpr std::string_view Kind = "oHeader";
   std::string_view kind() const override { return Kind; }

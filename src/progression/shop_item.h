@@ -12,7 +12,7 @@
 
 namespace zl {
 
-class oUnlock : public Object {
+class oUnlock final : public Object {
  public:
   static constexpr std::string_view Kind = "oUnlock";
   std::string_view kind() const override { return Kind; }

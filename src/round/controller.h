@@ -8,7 +8,7 @@
 
 namespace zl {
 
-class oControl : public Object {
+class oControl final : public Object {
  public:
   static constexpr std::string_view Kind = "oControl";
   std::string_view kind() const override { return Kind; }

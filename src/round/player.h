@@ -5,7 +5,7 @@
 
 namespace zl {
 
-class oPlayer : public Object {
+class oPlayer final : public Object {
  public:
   static constexpr std::string_view Kind = "oPlayer";
   std::string_view kind() const override { return Kind; }
@@ -44,7 +44,7 @@ void dust(Game& g);
 // Three stars at the jumper's feet.
 void spawn_stars(Game& g);
 
-class oDust : public Object {
+class oDust final : public Object {
  public:
   static constexpr std::string_view Kind = "oDust";
   std::string_view kind() const override { return Kind; }
@@ -55,7 +55,7 @@ class oDust : public Object {
   double alpha = 0.5;
 };
 
-class oStar : public Object {
+class oStar final : public Object {
  public:
   static constexpr std::string_view Kind = "oStar";
   std::string_view kind() const override { return Kind; }

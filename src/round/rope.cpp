@@ -216,9 +216,12 @@ void path_strip(const Game& g, const Path& path, double xoff, double yoff, doubl
   v.clear();
   v.reserve(2 * (segments + 1));
   double dir = 0;
+  // Each point is the next one of the step before: found once.
+  Point pn = path.at(0.0);
   for (int i = 0; i <= segments; ++i) {
     const double s = static_cast<double>(i) / segments;
-    const Point p = path.at(s), pn = path.at(static_cast<double>(i + 1) / segments);
+    const Point p = pn;
+    pn = path.at(static_cast<double>(i + 1) / segments);
     const double px = xoff + p.x, py = yoff + p.y;
     if (i < segments) dir = point_direction(px, py, xoff + pn.x, yoff + pn.y);
     double u = s;

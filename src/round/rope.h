@@ -11,7 +11,7 @@
 
 namespace zl {
 
-class oRope : public Object {
+class oRope final : public Object {
  public:
   static constexpr std::string_view Kind = "oRope";
   std::string_view kind() const override { return Kind; }

@@ -14,7 +14,7 @@ struct Palette;
 
 namespace zl {
 
-class oButton : public Object {
+class oButton final : public Object {
  public:
   static constexpr std::string_view Kind = "oButton";
   std::string_view kind() const override { return Kind; }

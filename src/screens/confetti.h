@@ -8,7 +8,7 @@
 
 namespace zl {
 
-class oConfetti : public Object {
+class oConfetti final : public Object {
  public:
   static constexpr std::string_view Kind = "oConfetti";
   std::string_view kind() const override { return Kind; }

@@ -12,7 +12,7 @@ namespace zl {
 
 struct GameState;
 
-class oLose : public Object {
+class oLose final : public Object {
  public:
   static constexpr std::string_view Kind = "oLose";
   std::string_view kind() const override { return Kind; }

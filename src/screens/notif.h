@@ -11,7 +11,7 @@
 
 namespace zl {
 
-class oNotif : public Object {
+class oNotif final : public Object {
  public:
   static constexpr std::string_view Kind = "oNotif";
   std::string_view kind() const override { return Kind; }

@@ -6,7 +6,7 @@
 
 namespace zl {
 
-class oRenderer : public Object {
+class oRenderer final : public Object {
  public:
   static constexpr std::string_view Kind = "oRenderer";
   // The pause control's centre in the view.

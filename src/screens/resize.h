@@ -10,7 +10,7 @@ ScreenFit fit_display(PlatformKind kind, double dw, double dh);
 // Fits the view to g.screen's display size.
 void resize(Game& g);
 
-class oResize : public Object {
+class oResize final : public Object {
  public:
   static constexpr std::string_view Kind = "oResize";
   std::string_view kind() const override { return Kind; }

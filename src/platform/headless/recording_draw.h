@@ -59,6 +59,11 @@ class RecordingDraw : public Draw {
                      double line_sep, double wrap_width) override;
   double text_width(const std::string& text) override;
 
+ protected:
+  // Trades the recorded calls for others (a subclass keeping a frame takes
+  // its buffers rather than copying them).
+  void swap_calls(std::vector<DrawCall>& other) { calls_.swap(other); }
+
  private:
   DrawCall& add(DrawCall::Kind k);
   Measure measure_;

@@ -28,6 +28,7 @@ struct Sheet {
   int w = 0, h = 0;
   bool opaque = false;  // no alpha channel in the file
   bool tried = false;
+  TextureMods mods;
 };
 
 std::uint8_t alpha8(double a) {
@@ -37,11 +38,18 @@ std::uint8_t alpha8(double a) {
 // Sheets without an alpha channel skip blending when drawn solid and
 // unrotated: the software renderer then copies instead of blending per pixel
 // (a rotated copy has transparent corners, so it always blends).
-void modulate(SDL_Texture* t, Colour c, double alpha, bool opaque = false) {
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+// Only what differs from what the texture was last told is said again.
+void modulate(SDL_Texture* t, TextureMods& m, Colour c, double alpha, bool opaque = false) {
   const std::uint8_t a = alpha8(alpha);
-  SDL_SetTextureAlphaMod(t, a);
-  SDL_SetTextureBlendMode(t, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const int blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  const bool told = m.blend >= 0;
+  if (!told || m.r != c.r || m.g != c.g || m.b != c.b) SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  if (!told || m.a != a) SDL_SetTextureAlphaMod(t, a);
+  if (!told || m.blend != blend) SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(blend));
+  m = {c.r, c.g, c.b, a, blend};
+}
+void modulate(const LineTexture& lt, Colour c, double alpha) {
+  modulate(lt.texture, lt.mods, c, alpha);
 }
 
 // Frame index floored and wrapped into [0, frames).
@@ -149,7 +157,8 @@ SDL_FRect rect_box(double x1, double y1, double x2, double y2, const Rect& view,
 
 struct Placed {
   const LineTexture* lt = nullptr;
-  int x = 0, y = 0;  // output pixels
+  int x = 0, y = 0;      // output pixels
+  std::size_t line = 0;  // which line of the text
 };
 
 }  // namespace
@@ -168,6 +177,9 @@ struct SdlCanvas::Impl {
   bool loaded_one = false, left_out = false;
   // Texts are being made ready: rendered and merged, not drawn.
   bool dry = false;
+  // The renderer's draw colour and blend mode as last set (blend -1: not yet).
+  SDL_Color draw_colour{};
+  int draw_blend = -1;
   // Breaks and widths come from the fonts at their own size, so that text
   // lays out the same in every window; glyphs are drawn at the pixel scale.
   std::unique_ptr<FontMetrics> layout_fonts;
@@ -177,13 +189,19 @@ struct SdlCanvas::Impl {
   std::unordered_map<std::string, std::vector<std::string>> wrapped;
   // Cache keys are built in these, which keep their buffers.
   std::string layout_key, line_key, block_key;
-  // The lines of the text being drawn.
-  std::vector<Placed> placed, block_placed;
+  // The lines of the text being drawn, and of an outline's text and rings.
+  std::vector<Placed> placed, block_placed, body, rings;
+  // Geometry being drawn (kept for their buffers).
+  std::vector<StripVertex> strip_tris;
+  std::vector<SDL_Vertex> geometry;
+  std::vector<SDL_FPoint> ring;
+  std::vector<int> indices;
   // Solid layers of one colour each, for translucent fills.
   struct Layer {
     Colour colour;
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    int alpha = -1;  // the alpha mod it was last given
   };
   std::vector<Layer> layers;
   std::array<std::vector<Sheet>, idx(Spr::Count)> sheets{};  // one per file of a sprite
@@ -209,6 +227,33 @@ struct SdlCanvas::Impl {
   }
 
   const FontMetrics& glyphs() const { return glyph_fonts ? *glyph_fonts : *layout_fonts; }
+
+  // A box in output pixels lying wholly outside the port (the clip): drawing
+  // it changes no pixel, so it is not drawn, nor compared as drawing anything.
+  bool unseen(double x, double y, double w, double h) const {
+    return x >= port.w || y >= port.h || x + w <= 0 || y + h <= 0;
+  }
+  bool unseen(const SDL_FRect& r) const { return unseen(r.x, r.y, r.w, r.h); }
+
+  // Placed lines copied in one colour and opacity.
+  void draw_lines(const std::vector<Placed>& ps, Colour c, double alpha) {
+    for (const Placed& p : ps) {
+      if (unseen(p.x, p.y, p.lt->w, p.lt->h)) continue;
+      modulate(*p.lt, c, alpha);
+      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
+      SDL_RenderCopy(renderer, p.lt->texture, nullptr, &dst);
+    }
+  }
+
+  // Sets the renderer's draw colour and blend mode where they differ.
+  void draw_with(Colour c, std::uint8_t a, SDL_BlendMode blend) {
+    if (draw_blend != blend) SDL_SetRenderDrawBlendMode(renderer, blend);
+    if (draw_blend < 0 || draw_colour.r != c.r || draw_colour.g != c.g || draw_colour.b != c.b ||
+        draw_colour.a != a)
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, a);
+    draw_blend = blend;
+    draw_colour = {c.r, c.g, c.b, a};
+  }
 
   void apply_port() {
     if (SDL_GetRenderTarget(renderer)) SDL_SetRenderTarget(renderer, nullptr);
@@ -248,11 +293,10 @@ struct SdlCanvas::Impl {
     lt.h = by1 - by;
     lt.texture = SDL_CreateTexture(renderer, text_format(), SDL_TEXTUREACCESS_TARGET, lt.w, lt.h);
     if (lt.texture && SDL_SetRenderTarget(renderer, lt.texture) == 0) {
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 0);
+      draw_with(c, 0, SDL_BLENDMODE_NONE);
       SDL_RenderClear(renderer);
       for (const Placed& p : parts) {
-        modulate(p.lt->texture, c, 1);
+        modulate(*p.lt, c, 1);
         const SDL_Rect dst{p.x - bx, p.y - by, p.lt->w, p.lt->h};
         SDL_RenderCopy(renderer, p.lt->texture, nullptr, &dst);
       }
@@ -439,8 +483,8 @@ struct SdlCanvas::Impl {
       const double lw = lt.w / scale;
       const double lx = st.halign == HAlign::Left ? 0 : st.halign == HAlign::Center ? -lw / 2 : -lw;
       const double ly = top0 + lh * static_cast<double>(i);
-      out.push_back(
-          {&lt, static_cast<int>(snap(ox + lx * scale)), static_cast<int>(snap(oy + ly * scale))});
+      out.push_back({&lt, static_cast<int>(snap(ox + lx * scale)),
+                     static_cast<int>(snap(oy + ly * scale)), i});
     }
   }
 
@@ -450,13 +494,13 @@ struct SdlCanvas::Impl {
   // fast blitter, a good part of a frame under a full-screen veil. A GPU
   // blends a fill as fast, and the layer would only cost an upload the size
   // of the screen (a long stall in a browser) and its memory.
-  SDL_Texture* layer(Colour c, int w, int h) {
+  Layer* layer(Colour c, int w, int h) {
     constexpr int kMaxSide = 4096;
     if (!software) return nullptr;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     auto it =
         std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.colour == c; });
-    if (it != layers.end() && it->w >= w && it->h >= h) return it->texture;
+    if (it != layers.end() && it->w >= w && it->h >= h) return &*it;
     if (it != layers.end()) {
       w = std::max(w, it->w), h = std::max(h, it->h);
       SDL_DestroyTexture(it->texture);
@@ -482,7 +526,7 @@ struct SdlCanvas::Impl {
       layers.erase(layers.begin());
     }
     layers.push_back({c, t, w, h});
-    return t;
+    return &layers.back();
   }
 
   void release() {
@@ -502,7 +546,7 @@ struct SdlCanvas::Impl {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_w, int view_h,
                      Port port)
     : impl_(std::make_unique<Impl>(renderer, assets, view_w, view_h)) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  impl_->draw_with(kBlack, 255, SDL_BLENDMODE_BLEND);
   Uint32 output = SDL_PIXELFORMAT_ARGB8888;
   if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
   impl_->pick_opaque_format(output);
@@ -561,6 +605,8 @@ void SdlCanvas::end_budget() {
 
 bool SdlCanvas::ready(const std::vector<DrawCall>& calls) {
   Impl& m = *impl_;
+  // Without a budget nothing is left out: what the frame needs loads as it is drawn.
+  if (m.deadline == 0) return !m.left_out;
   for (std::size_t i = 0; i < calls.size() && !m.left_out; ++i) {
     const DrawCall& c = calls[i];
     if (c.kind == DrawCall::Kind::Sprite || c.kind == DrawCall::Kind::Tiled ||
@@ -646,11 +692,9 @@ void SdlCanvas::as_drawn(DrawCall& c) {
     c.vertices.clear();
   };
   const auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
-  // A box wholly outside the port (the clip) leaves every pixel as it was: a
-  // coin turning in a row scrolled out of sight does not make a frame new.
-  const auto unseen = [&m](double x, double y, double w, double h) {
-    return x >= m.port.w || y >= m.port.h || x + w <= 0 || y + h <= 0;
-  };
+  // A box wholly outside the port leaves every pixel as it was: a coin
+  // turning in a row scrolled out of sight does not make a frame new.
+  const auto unseen = [&m](double x, double y, double w, double h) { return m.unseen(x, y, w, h); };
   const SpriteInfo& info = m.assets.sprite(c.sprite);
   switch (c.kind) {
     case DrawCall::Kind::Sprite: {
@@ -729,7 +773,8 @@ void SdlCanvas::begin_frame() {
   end_budget();
   m.apply_port();
   // Clearing ignores the viewport, so the letterbox bars are cleared too.
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+  // (Clearing ignores the blend mode, so the last one is kept.)
+  m.draw_with(kBlack, 255, static_cast<SDL_BlendMode>(m.draw_blend));
   SDL_RenderClear(m.renderer);
 }
 
@@ -743,10 +788,11 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
   const auto [ox, oy, dx, dy, dw, dh] =
       sprite_box(m.assets.sprite(s), x, y, xscale, yscale, view(), m.scale);
   const bool turned = std::fmod(angle, 360.0) != 0;
-  modulate(sh->texture, tint, alpha, sh->opaque && !turned);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (!turned) {
     const SDL_FRect dst = snapped(dx, dy, dx + dw, dy + dh);
+    if (m.unseen(dst)) return;
+    modulate(sh->texture, sh->mods, tint, alpha, sh->opaque);
     if (flip == 0)
       SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
     else
@@ -754,6 +800,10 @@ void SdlCanvas::sprite(Spr s, double frame, double x, double y, double xscale, d
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  // Turned about its origin, it stays within the circle through its farthest corner.
+  const double reach = std::hypot(std::max(ox, dw - ox), std::max(oy, dh - oy));
+  if (m.unseen(dx + ox - reach, dy + oy - reach, 2 * reach, 2 * reach)) return;
+  modulate(sh->texture, sh->mods, tint, alpha, false);
   const SDL_FRect dst{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dw),
                       static_cast<float>(dh)};
   const SDL_FPoint centre{static_cast<float>(ox), static_cast<float>(oy)};
@@ -766,7 +816,7 @@ void SdlCanvas::sprite_tiled(Spr s, double frame, double x, double y) {
   const auto [sh, src] = m.frame(s, frame);
   if (!sh) return;
   const SpriteInfo& info = m.assets.sprite(s);
-  modulate(sh->texture, kPureWhite, 1, sh->opaque);
+  modulate(sh->texture, sh->mods, kPureWhite, 1, sh->opaque);
   const double left = view().x, top = view().y;
   const double x0 = x + std::floor((left - x) / info.w) * info.w;
   const double y0 = y + std::floor((top - y) / info.h) * info.h;
@@ -787,9 +837,10 @@ void SdlCanvas::sprite_part(Spr s, double frame, double left, double top, double
   SDL_Rect src;
   SDL_FRect dst;
   if (!part_place(m.assets.sprite(s), f, left, top, w, h, x, y, xscale, yscale, view(), m.scale,
-                  src, dst))
+                  src, dst) ||
+      m.unseen(dst))
     return;
-  modulate(sh->texture, tint, alpha, sh->opaque);
+  modulate(sh->texture, sh->mods, tint, alpha, sh->opaque);
   const int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   if (flip == 0)
     SDL_RenderCopyF(m.renderer, sh->texture, &src, &dst);
@@ -803,18 +854,18 @@ void SdlCanvas::rect(double x1, double y1, double x2, double y2, Colour c, doubl
   const std::uint8_t a = alpha8(alpha);
   if (a == 0) return;  // invisible
   const SDL_FRect r = rect_box(x1, y1, x2, y2, view(), m.scale);
-  if (r.w <= 0 || r.h <= 0) return;
+  if (r.w <= 0 || r.h <= 0 || m.unseen(r)) return;
   if (a != 255) {
     const int w = static_cast<int>(r.w), h = static_cast<int>(r.h);
-    if (SDL_Texture* t = m.layer(c, w, h)) {
-      SDL_SetTextureAlphaMod(t, a);
+    if (Impl::Layer* l = m.layer(c, w, h)) {
+      if (l->alpha != a) SDL_SetTextureAlphaMod(l->texture, a);
+      l->alpha = a;
       const SDL_Rect src{0, 0, w, h};  // the same size: copied, not scaled
-      SDL_RenderCopyF(m.renderer, t, &src, &r);
+      SDL_RenderCopyF(m.renderer, l->texture, &src, &r);
       return;
     }
   }
-  SDL_SetRenderDrawBlendMode(m.renderer, m.fill_blend(a));
-  SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, a);
+  m.draw_with(c, a, m.fill_blend(a));
   SDL_RenderFillRectF(m.renderer, &r);
 }
 
@@ -826,29 +877,29 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
   const double t = (std::min(y1, y2) - view().y) * m.scale;
   const double w = std::fabs(x2 - x1) * m.scale, h = std::fabs(y2 - y1) * m.scale;
   const double r = std::clamp(radius * m.scale, 0.0, std::min(w, h) / 2);
+  if (m.unseen(l, t, w, h)) return;
   if (r < 0.5) {
     rect(x1, y1, x2, y2, c, alpha);
     return;
   }
   const SDL_Color col{c.r, c.g, c.b, alpha8(alpha)};
-  SDL_SetRenderDrawBlendMode(m.renderer, m.fill_blend(col.a));
-  SDL_SetRenderDrawColor(m.renderer, col.r, col.g, col.b, col.a);
+  m.draw_with(c, col.a, m.fill_blend(col.a));
   const double cx[4] = {l + w - r, l + r, l + r, l + w - r};
   const double cy[4] = {t + h - r, t + h - r, t + r, t + r};
   const int seg = std::clamp(static_cast<int>(r / 2), 3, 16);
   if (col.a != 255) {
     // Translucent: one fan from the centre over the whole outline, so that no
     // pixel is blended twice (the shape is convex, so a fan covers it exactly).
-    std::vector<SDL_FPoint> ring;
-    ring.reserve(4 * (seg + 1));
+    std::vector<SDL_FPoint>& ring = m.ring;
+    ring.clear();
     for (int q = 0; q < 4; ++q)
       for (int i = 0; i <= seg; ++i) {
         const double a = (q * 90.0 + 90.0 * i / seg) * kPi / 180.0;
         ring.push_back({static_cast<float>(cx[q] + r * std::cos(a)),
                         static_cast<float>(cy[q] + r * std::sin(a))});
       }
-    std::vector<SDL_Vertex> fan;
-    fan.reserve(ring.size() * 3);
+    std::vector<SDL_Vertex>& fan = m.geometry;
+    fan.clear();
     const SDL_FPoint mid{static_cast<float>(l + w / 2), static_cast<float>(t + h / 2)};
     for (std::size_t i = 0; i < ring.size(); ++i) {
       fan.push_back({mid, col, {0, 0}});
@@ -873,10 +924,10 @@ void SdlCanvas::round_rect(double x1, double y1, double x2, double y2, double ra
                              {static_cast<float>(Ri), static_cast<float>(Ti),
                               static_cast<float>(R - Ri), static_cast<float>(Bi - Ti)}};
   for (const SDL_FRect& b : body)
-    if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(m.renderer, &b);
+    if (b.w > 0 && b.h > 0 && !m.unseen(b)) SDL_RenderFillRectF(m.renderer, &b);
   // Each corner a fan from its arc's centre over the quarter arc.
-  std::vector<SDL_Vertex> v;
-  v.reserve(4 * seg * 3);
+  std::vector<SDL_Vertex>& v = m.geometry;
+  v.clear();
   for (int q = 0; q < 4; ++q) {
     const SDL_FPoint centre{static_cast<float>(cx[q]), static_cast<float>(cy[q])};
     SDL_FPoint prev{};
@@ -908,12 +959,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
   if (plain(xscale, yscale, angle)) {
     m.placed.clear();
     m.place(st, ls, lh, ox, oy, m.placed);
-    if (m.dry) return;
-    for (const Placed& p : m.placed) {
-      modulate(p.lt->texture, st.colour, st.alpha);
-      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
-      SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
-    }
+    if (!m.dry) m.draw_lines(m.placed, st.colour, st.alpha);
     return;
   }
   const double top0 = m.block_top(st, ls.size(), lh);
@@ -928,7 +974,7 @@ void SdlCanvas::text(double x, double y, const std::string& str, double xscale, 
     const double ly = top0 + lh * static_cast<double>(i);
     const double ax = std::min(lx * xscale, (lx + lw) * xscale);
     const double ay = std::min(ly * yscale, (ly + lhh) * yscale);
-    modulate(lt.texture, st.colour, st.alpha);
+    modulate(lt, st.colour, st.alpha);
     const SDL_FRect dst{
         static_cast<float>(ox + ax * m.scale), static_cast<float>(oy + ay * m.scale),
         static_cast<float>(lt.w * std::fabs(xscale)), static_cast<float>(lt.h * std::fabs(yscale))};
@@ -966,15 +1012,15 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
   if (!m.glyphs().outlined(st.font, px)) return false;
   const std::vector<std::string>& ls = m.layout(st.font, str, wrap_width);
   const double lh = m.line_height(st.font, line_sep);
-  std::vector<Placed> body;
+  // The text as plain text() would place it, and a ring round each line.
+  std::vector<Placed>& body = m.body;
+  body.clear();
   m.place(st, ls, lh, (x - view().x) * m.scale, (y - view().y) * m.scale, body);
-  std::vector<Placed> rings;
-  std::size_t next = 0;
-  for (const std::string& line : ls) {
-    if (line.empty() || !m.line(st.font, line).texture) continue;
-    const Placed& b = body[next++];
-    const LineTexture& ring = m.outline_line(st.font, line, px);
-    if (ring.texture) rings.push_back({&ring, b.x - px, b.y - px});
+  std::vector<Placed>& rings = m.rings;
+  rings.clear();
+  for (const Placed& b : body) {
+    const LineTexture& ring = m.outline_line(st.font, ls[b.line], px);
+    if (ring.texture) rings.push_back({&ring, b.x - px, b.y - px, b.line});
   }
   if (rings.empty()) return false;
   // One block of one colour, so that lines whose outlines meet do not add up.
@@ -987,17 +1033,15 @@ bool SdlCanvas::outlined_text(double x, double y, const std::string& str, Colour
   int bx = 0, by = 0;
   const LineTexture* block = &m.merged_block(rings, shadow, str, key, bx, by);
   if (block->texture && !m.dry) {
-    modulate(block->texture, kPureWhite, st.alpha);
-    const SDL_Rect dst{bx, by, block->w, block->h};
-    SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
-  } else if (!m.dry) {  // no target textures here: line by line
-    for (const Placed& p : rings) {
-      modulate(p.lt->texture, shadow, st.alpha);
-      const SDL_Rect dst{p.x, p.y, p.lt->w, p.lt->h};
-      SDL_RenderCopy(m.renderer, p.lt->texture, nullptr, &dst);
+    if (!m.unseen(bx, by, block->w, block->h)) {
+      modulate(*block, kPureWhite, st.alpha);
+      const SDL_Rect dst{bx, by, block->w, block->h};
+      SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
     }
+  } else if (!m.dry) {  // no target textures here: line by line
+    m.draw_lines(rings, shadow, st.alpha);
   }
-  text(x, y, str, 1, 1, 0, line_sep, wrap_width);
+  if (!m.dry) m.draw_lines(body, st.colour, st.alpha);
   return true;
 }
 
@@ -1040,9 +1084,11 @@ void SdlCanvas::text_shadowed(double x, double y, const std::string& str, Colour
     text(x, y, str, 1, 1, 0, line_sep, wrap_width);
     return;
   }
-  modulate(block->texture, kPureWhite, st.alpha);
-  const SDL_Rect dst{bx, by, block->w, block->h};
-  SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+  if (!m.unseen(bx, by, block->w, block->h)) {
+    modulate(*block, kPureWhite, st.alpha);
+    const SDL_Rect dst{bx, by, block->w, block->h};
+    SDL_RenderCopy(m.renderer, block->texture, nullptr, &dst);
+  }
   text(x, y, str, 1, 1, 0, line_sep, wrap_width);
 }
 
@@ -1050,8 +1096,10 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
   Impl& m = *impl_;
   const auto [sh, f] = m.frame(s, frame);
   if (!sh || vertices.size() < 3) return;
-  const std::vector<StripVertex> tris = strip_triangles(vertices, repeat);
-  std::vector<SDL_Vertex> v;
+  std::vector<StripVertex>& tris = m.strip_tris;
+  strip_geometry(vertices, repeat, tris, m.indices);
+  std::vector<SDL_Vertex>& v = m.geometry;
+  v.clear();
   v.reserve(tris.size());
   const double tw = std::max(1, sh->w), th = std::max(1, sh->h);
   for (const StripVertex& p : tris)
@@ -1060,8 +1108,17 @@ void SdlCanvas::strip(Spr s, double frame, const std::vector<StripVertex>& verti
           static_cast<float>((p.y - view().y) * m.scale)},
          {p.colour.r, p.colour.g, p.colour.b, alpha8(p.alpha)},
          {static_cast<float>((f.x + p.u * f.w) / tw), static_cast<float>((f.y + p.v * f.h) / th)}});
-  modulate(sh->texture, kPureWhite, 1);
-  SDL_RenderGeometry(m.renderer, sh->texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  if (v.empty()) return;
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& p : v) {
+    x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+    y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+  }
+  if (m.unseen(x0, y0, x1 - x0, y1 - y0)) return;
+  modulate(sh->texture, sh->mods, kPureWhite, 1);
+  SDL_RenderGeometry(m.renderer, sh->texture, v.data(), static_cast<int>(v.size()),
+                     m.indices.empty() ? nullptr : m.indices.data(),
+                     static_cast<int>(m.indices.size()));
 }
 
 double SdlCanvas::text_width(const std::string& str) {

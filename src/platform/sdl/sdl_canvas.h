@@ -43,7 +43,8 @@ class SdlCanvas : public Draw {
   void begin_budget(std::uint64_t deadline);
   void end_budget();
   // Loads the sheets the calls draw from, within the budget: true when
-  // nothing has been left out since the budget began or ended.
+  // nothing has been left out since the budget began or ended. Without a
+  // budget it loads nothing (drawing loads it all) and is true.
   bool ready(const std::vector<DrawCall>& calls);
   // Rewrites a recorded call as this canvas will draw it (see DeferredDraw):
   // the frame index shown, snapped boxes in output pixels, where text lines land;

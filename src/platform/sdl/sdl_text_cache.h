@@ -2,6 +2,7 @@
 // Rendered text kept as textures (single lines in white, to be tinted; whole
 // outlined blocks in their colours), so that text is rasterised once and only
 // copied at draw time. Least recently used entries are dropped first.
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -10,9 +11,18 @@ struct SDL_Texture;
 
 namespace zl {
 
+// What a texture was last told to blend with (colour and alpha mods, blend
+// mode), so that a draw that changes none of it makes no call to say it again.
+struct TextureMods {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  int blend = -1;  // none told yet
+};
+
 struct LineTexture {
   SDL_Texture* texture = nullptr;  // null when the text cannot be rendered
   int w = 0, h = 0;                // texture pixels
+  // Kept with the texture, and so gone with it; drawing a cached line changes it.
+  mutable TextureMods mods;
 };
 
 class TextCache {

@@ -51,6 +51,14 @@ StripVertex clamped(StripVertex p) {
 
 std::vector<StripVertex> strip_triangles(const std::vector<StripVertex>& strip, bool repeat) {
   std::vector<StripVertex> out;
+  strip_triangles(strip, repeat, out);
+  return out;
+}
+
+void strip_triangles(const std::vector<StripVertex>& strip, bool repeat,
+                     std::vector<StripVertex>& out) {
+  out.clear();
+  if (strip.size() >= 3) out.reserve(3 * (strip.size() - 2));
   for (std::size_t i = 0; i + 2 < strip.size(); ++i) {
     const StripVertex* tri[3] = {&strip[i], &strip[i + 1], &strip[i + 2]};
     const double umin = std::min({tri[0]->u, tri[1]->u, tri[2]->u});
@@ -77,7 +85,32 @@ std::vector<StripVertex> strip_triangles(const std::vector<StripVertex>& strip, 
       }
     }
   }
-  return out;
+}
+
+void strip_geometry(const std::vector<StripVertex>& strip, bool repeat,
+                    std::vector<StripVertex>& vertices, std::vector<int>& indices) {
+  vertices.clear();
+  indices.clear();
+  if (strip.size() < 3) return;
+  // What strip_triangles does to each triangle: nothing but clamping when it
+  // is neither shifted (k0) nor cut (k1).
+  bool shared = true;
+  for (std::size_t i = 0; repeat && shared && i + 2 < strip.size(); ++i) {
+    const double umin = std::min({strip[i].u, strip[i + 1].u, strip[i + 2].u});
+    const double umax = std::max({strip[i].u, strip[i + 1].u, strip[i + 2].u});
+    const double k0 = std::floor(umin);
+    const double k1 = std::max(k0, std::ceil(umax) - 1);
+    shared = k0 == 0 && (k1 == 0 || k1 - k0 > kMaxRepeats);
+  }
+  if (!shared) {
+    strip_triangles(strip, repeat, vertices);
+    return;
+  }
+  vertices.reserve(strip.size());
+  for (const StripVertex& p : strip) vertices.push_back(clamped(p));
+  indices.reserve(3 * (strip.size() - 2));
+  for (std::size_t i = 0; i + 2 < strip.size(); ++i)
+    for (std::size_t k = 0; k < 3; ++k) indices.push_back(static_cast<int>(i + k));
 }
 
 }  // namespace zl
