@@ -7,15 +7,17 @@
 // The game runs in its own window through the normal 60 Hz loop with a fixed
 // seed and scripted input: the ready screen, a Double Dutch round played by
 // the bot, the same round paused, the round-end screen, the shop scrolling
-// and the shop at rest. Every run of the game is traced (sdl_trace.cpp records
-// every SDL render and mixer call it makes); the replay of its trace by SDL alone
-// (zindaloo_sdl_replay) is its floor. A first run also hashes every presented
-// frame, and its replay checks that its frames are the game's, pixel for
-// pixel. Then ROUNDS (3) times: the game, its floor, the floor that skips
-// a frame repeating the last one shown, and that floor asleep through the steps
-// it then has nothing to do in (its CPU on a still screen is the least any
-// window showing these frames and playing this sound can take). Figures are
-// medians; ratios are taken pair by pair, then the median.
+// and the shop at rest. A run of the game is traced (sdl_trace.cpp records
+// every SDL render and mixer call it makes); the replay of its trace by SDL
+// alone (zindaloo_sdl_replay) is its floor. A first run also hashes every
+// presented frame, and its replay checks that its frames are the game's, pixel
+// for pixel. Then ROUNDS (3) times: the game traced, the game untraced (timed:
+// the tracer between it and SDL costs it more), the floor of that round's
+// trace, the floor that skips a frame repeating the last one shown, and that
+// floor asleep through the steps it then has nothing to do in (its CPU on a
+// still screen is the least any window showing these frames and playing this
+// sound can take). Figures are medians; ratios are taken pair by pair, then
+// the median.
 //
 //   zindaloo_render_bench --game        one run of the game, figures per screen
 //   zindaloo_render_bench --steps [N]   the steps alone, without a window: the
@@ -430,10 +432,11 @@ int orchestrate(int rounds) {
   std::array<long, kScreens> g_shown{}, d_shown{};
   for (int i = 0; i < rounds; ++i) {
     // Each round's floor draws that round's frames: a game that falls behind
-    // draws fewer, and so does its floor.
-    const Run gr = run_child(traced_game), fr = run_child(floor),
+    // draws fewer, and so does its floor. The game is timed as players run
+    // it, without the tracer between it and SDL: a traced run costs more.
+    const Run tr = run_child(traced_game), gr = run_child(game), fr = run_child(floor),
               dr = run_child(floor + " --dedupe"), ir = run_child(floor + " --dedupe --idle");
-    if (!gr.ok || !fr.ok || !dr.ok || !ir.ok) {
+    if (!tr.ok || !gr.ok || !fr.ok || !dr.ok || !ir.ok) {
       std::fprintf(stderr, "render bench: round %d failed\n", i + 1);
       return 1;
     }
@@ -444,8 +447,7 @@ int orchestrate(int rounds) {
       i_ms[s].push_back(ir.ms[s]);
       if (fr.ms[s] > 0) gf[s].push_back(gr.ms[s] / fr.ms[s]);
       if (dr.ms[s] > 0) gd[s].push_back(gr.ms[s] / dr.ms[s]);
-      // The floor presents where the game presented.
-      g_shown[s] = fr.shown[s];
+      g_shown[s] = gr.shown[s];
       d_shown[s] = dr.shown[s];
     }
   }
