@@ -1,5 +1,7 @@
 #include "platform/sdl/gpu_warm_up.h"
 
+#include "platform/sdl/sdl_canvas.h"
+
 namespace zl {
 
 namespace {
@@ -16,22 +18,6 @@ SDL_Texture* texture_of(SDL_Renderer* r, Uint32 format) {
   SDL_FreeSurface(s);
   if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
-}
-
-// What the canvas turns sheets without alpha into: the window's format if the
-// renderer takes it, else the renderer's first without alpha.
-Uint32 opaque_format(SDL_Renderer* r) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) != 0) return SDL_PIXELFORMAT_RGB888;
-  SDL_Window* w = SDL_RenderGetWindow(r);
-  const Uint32 output = w ? SDL_GetWindowPixelFormat(w) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-    if (info.texture_formats[i] == output) return output;
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-    if (!SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) &&
-        !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]))
-      return info.texture_formats[i];
-  return SDL_PIXELFORMAT_RGB888;
 }
 
 void copy(SDL_Renderer* r, SDL_Texture* t, SDL_BlendMode mode) {
@@ -60,12 +46,15 @@ bool GpuWarmUp::step() {
         SDL_DestroyTexture(t);
       }
       break;
-    case 2:  // sheets without alpha, copied unblended
-      if (SDL_Texture* t = texture_of(r, opaque_format(r))) {
+    case 2: {  // sheets without alpha, copied unblended
+      const Uint32 f = SdlCanvas::opaque_format(r);
+      if (SDL_Texture* t =
+              texture_of(r, f == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_RGB888} : f)) {
         copy(r, t, SDL_BLENDMODE_NONE);
         SDL_DestroyTexture(t);
       }
       break;
+    }
     case 3:  // lines merged into a block, as texts with shadows are
       if (SDL_Texture* line = texture_of(r, SDL_PIXELFORMAT_RGBA32)) {
         if (SDL_Texture* block = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32,

@@ -339,22 +339,6 @@ struct SdlCanvas::Impl {
 
   // The first texture format the renderer takes without alpha, preferring
   // the output's own, so that solid copies need no conversion per pixel.
-  void pick_opaque_format(Uint32 output) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return;
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-      if (info.texture_formats[i] == output) {
-        opaque_format = output;
-        return;
-      }
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-      if (!SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) &&
-          !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i])) {
-        opaque_format = info.texture_formats[i];
-        return;
-      }
-  }
-
   // The file of a sprite that holds the frame, loaded on first use, and where
   // the frame is in it; a sheet of nullptr when it cannot be loaded.
   std::pair<Sheet*, SDL_Rect> frame(Spr s, double frame) {
@@ -547,15 +531,27 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_
                      Port port)
     : impl_(std::make_unique<Impl>(renderer, assets, view_w, view_h)) {
   impl_->draw_with(kBlack, 255, SDL_BLENDMODE_BLEND);
-  Uint32 output = SDL_PIXELFORMAT_ARGB8888;
-  if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
-  impl_->pick_opaque_format(output);
+  impl_->opaque_format = SdlCanvas::opaque_format(renderer);
   if (SDL_RendererInfo info; SDL_GetRendererInfo(renderer, &info) == 0) {
     impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
       if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) impl_->takes_rgba = true;
   }
   impl_->set_port(port);
+}
+
+std::uint32_t SdlCanvas::opaque_format(SDL_Renderer* renderer) {
+  Uint32 output = SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_Window* w = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(w);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_UNKNOWN;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == output) return output;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (!SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) &&
+        !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]))
+      return info.texture_formats[i];
+  return SDL_PIXELFORMAT_UNKNOWN;
 }
 
 SdlCanvas::~SdlCanvas() {

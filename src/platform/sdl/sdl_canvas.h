@@ -24,6 +24,9 @@ class SdlCanvas : public Draw {
   };
   SdlCanvas(SDL_Renderer* renderer, const AssetTable& assets, int view_w, int view_h, Port port);
   ~SdlCanvas() override;
+  // What sheets without alpha become at load on this renderer: the window's
+  // format if it takes it, else its first without alpha (UNKNOWN: kept as loaded).
+  static std::uint32_t opaque_format(SDL_Renderer* renderer);
 
   // A canvas on a software renderer drawing into a surface of the view size
   // times scale; needs no window.
